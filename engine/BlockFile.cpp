@@ -1,0 +1,79 @@
+// Opening without blocking, and block reads that survive pipes, signals and stop requests.
+#include "BlockFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+constexpr int StallSliceMs = 50; // how long a wait for data lasts before the stop flag is read again
+
+uint16_t LastErrorCode()
+{
+    return static_cast<uint16_t>(static_cast<unsigned>(errno) & 0xFFFFu);
+}
+
+} // namespace
+
+uint16_t BlockFile::Open(const std::string& fileName)
+{
+    Close();
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one forever.
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0)
+        return LastErrorCode();
+    struct stat facts
+    {};
+    if (::fstat(fd_, &facts) != 0) {
+        const uint16_t code = LastErrorCode();
+        Close();
+        return code;
+    }
+    mayStall_ = !S_ISREG(facts.st_mode) && !S_ISDIR(facts.st_mode);
+    if (!mayStall_) {
+        // Regular files read normally; O_NONBLOCK means nothing for them, clear it for clarity.
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return ResultSuccess;
+}
+
+size_t BlockFile::ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode)
+{
+    size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd_, buffer + filled, size - filled);
+        if (got > 0) {
+            filled += static_cast<size_t>(got);
+            continue;
+        }
+        if (got == 0)
+            break; // end of the input
+        if (errno == EINTR)
+            continue;
+        if (mayStall_ && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (AbortRequested.load(std::memory_order_relaxed) != 0)
+                break; // the caller sees the flag and ends with its stop code
+            pollfd waiting{fd_, POLLIN, 0};
+            ::poll(&waiting, 1, StallSliceMs);
+            continue;
+        }
+        errorCode = LastErrorCode();
+        break;
+    }
+    return filled;
+}
+
+void BlockFile::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // a failed close changes no outcome: the data was already read
+    fd_ = -1;
+}
+
+} // namespace quorvel

@@ -1,0 +1,65 @@
+// Reading a file in whole blocks for the digest drivers, without ever blocking on the open.
+#pragma once
+
+#include "Hash.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+class BlockFile
+{
+public:
+    BlockFile() = default;
+    BlockFile(const BlockFile&) = delete;
+    BlockFile& operator=(const BlockFile&) = delete;
+    ~BlockFile() { Close(); }
+
+    // Opens read-only; returns 0 or the error code (errno cut to 16 bits).
+    uint16_t Open(const std::string& fileName);
+
+    // Reads until the buffer is full, the input ends or a read fails (then errorCode is set).
+    // Pipes deliver short reads long before their end, so one read() is not one block.
+    // On pipes and devices it waits in slices so that a stop request is noticed while no data comes.
+    size_t ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode);
+
+    void Close();
+
+private:
+    int fd_ = -1;
+    bool mayStall_ = false; // a pipe, socket or device: data may never come
+};
+
+// The reading loop shared by every file digest: begin() once the file is open, feed() after each
+// block, finish() after the close whatever the outcome. Nothing runs when the open fails.
+template <typename Begin, typename Feed, typename Finish>
+void ReadFileInBlocks(const std::string& fileName, void* buffer, uint16_t bufferSize, uint16_t& errorCode,
+                      Begin begin, Feed feed, Finish finish)
+{
+    // An empty name, a name with a NUL (the OS would see a shorter, other name) or no buffer
+    // would never read anything: refuse at once.
+    if (bufferSize == 0 || buffer == nullptr || fileName.empty() ||
+        fileName.find('\0') != std::string::npos) {
+        errorCode = ResultInvalidArgument;
+        return;
+    }
+    BlockFile file;
+    errorCode = file.Open(fileName);
+    if (errorCode != ResultSuccess)
+        return;
+    begin();
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    size_t lastCount = bufferSize;
+    while (errorCode == ResultSuccess && lastCount == bufferSize) {
+        lastCount = file.ReadBlock(bytes, bufferSize, errorCode);
+        feed(bytes, lastCount);
+        if (AbortRequested.load(std::memory_order_relaxed) != 0)
+            errorCode = ResultStopped;
+    }
+    file.Close();
+    finish();
+}
+
+} // namespace quorvel

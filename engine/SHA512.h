@@ -1,0 +1,26 @@
+// SHA-512 (FIPS 180-4): the context routines, the file entry and the algorithm descriptor (number 7).
+#pragma once
+
+#include "Hash.h"
+
+namespace quorvel {
+
+using TSHA512Digest = std::array<uint8_t, 64>;
+
+extern const TDigestAlgorithm SHA512Descriptor;
+
+void SHA512Init(TDigestContext& context);
+void SHA512Update(TDigestContext& context, const void* data, int32_t length);
+void SHA512Final(TDigestContext& context, TDigestValue& digest);
+void SHA512FinalBits(TDigestContext& context, TDigestValue& digest, uint8_t lastByte, int32_t lastBits);
+// Folds one block into the context's chaining value.
+void SHA512Compress(TDigestContext& context, const uint8_t* block);
+
+// Adds count bits, or count bytes when countIsBytes, to the 128-bit bit count.
+void AddToBitCount(TDigestContext& context, int32_t count, bool countIsBytes);
+
+// Digests a whole file; digest receives the 64 digest bytes whatever errorCode says.
+void SHA512File(const std::string& fileName, TSHA512Digest& digest, void* buffer, uint16_t bufferSize,
+                uint16_t& errorCode);
+
+} // namespace quorvel

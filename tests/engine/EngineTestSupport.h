@@ -1,0 +1,101 @@
+// Helpers shared by the engine tests: hex text, the four algorithms with their OpenSSL oracles, temp files.
+#pragma once
+
+#include "Hash.h"
+#include "MD5.h"
+#include "SHA1.h"
+#include "SHA256.h"
+#include "SHA512.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::test {
+
+inline std::string Hex(const uint8_t* bytes, size_t length)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+        text += Digits[bytes[i] >> 4];
+        text += Digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+inline std::vector<uint8_t> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+struct Algorithm
+{
+    const char* name;
+    const TDigestAlgorithm* descriptor;
+    const EVP_MD* (*oracle)();
+};
+
+inline const Algorithm Algorithms[] = {
+    {"MD5", &MD5Descriptor, EVP_md5},
+    {"SHA1", &SHA1Descriptor, EVP_sha1},
+    {"SHA256", &SHA256Descriptor, EVP_sha256},
+    {"SHA512", &SHA512Descriptor, EVP_sha512},
+};
+
+// Names the algorithm in test output instead of dumping its bytes.
+inline void PrintTo(const Algorithm& algorithm, std::ostream* out)
+{
+    *out << algorithm.name;
+}
+
+inline std::string PrintAlgorithm(const testing::TestParamInfo<Algorithm>& info)
+{
+    return info.param.name;
+}
+
+// Our digest of bytes fed in pieces of the given size (0: one call).
+inline std::string DigestInPieces(const TDigestAlgorithm& algorithm, const std::vector<uint8_t>& message,
+                                  size_t piece)
+{
+    TDigestContext context;
+    algorithm.Init(context);
+    if (piece == 0)
+        piece = message.size() + 1;
+    for (size_t at = 0; at < message.size(); at += piece) {
+        const size_t n = std::min(piece, message.size() - at);
+        algorithm.Update(context, message.data() + at, static_cast<int32_t>(n));
+    }
+    TDigestValue digest{};
+    algorithm.Final(context, digest);
+    return Hex(digest.data(), algorithm.DigestLength);
+}
+
+inline std::string OracleDigest(const Algorithm& algorithm, const uint8_t* data, size_t length)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int outLength = 0;
+    EVP_Digest(data, length, out, &outLength, algorithm.oracle(), nullptr);
+    return Hex(out, outLength);
+}
+
+// A private folder for one test's files, removed afterwards.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& content) const;
+    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace quorvel::test
