@@ -1,0 +1,45 @@
+// Beeps and message boxes behind one seam, so that tests can observe them without a modal dialog.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+class Feedback
+{
+public:
+    enum class Icon { Information, Warning, Error };
+
+    virtual ~Feedback() = default;
+    // The system's default beep for a refused action.
+    virtual void Beep() = 0;
+    // A message box with a single OK button.
+    virtual void ShowMessage(const QString& title, const QString& text, Icon icon) = 0;
+};
+
+// The feedback in use: the real desktop one unless a test installed another.
+Feedback& CurrentFeedback();
+// Installs a replacement (nullptr restores the desktop one); the caller keeps ownership.
+void InstallFeedback(Feedback* feedback);
+
+// For tests: counts beeps and keeps every message instead of showing it.
+class RecordingFeedback : public Feedback
+{
+public:
+    RecordingFeedback() { InstallFeedback(this); }
+    ~RecordingFeedback() override { InstallFeedback(nullptr); }
+    RecordingFeedback(const RecordingFeedback&) = delete;
+    RecordingFeedback& operator=(const RecordingFeedback&) = delete;
+
+    void Beep() override { ++beeps; }
+    void ShowMessage(const QString& title, const QString& text, Icon) override
+    {
+        messages << title + QStringLiteral(": ") + text;
+    }
+
+    int beeps = 0;
+    QStringList messages; // "title: text"
+};
+
+} // namespace quorvel
