@@ -1,0 +1,61 @@
+// Digest text without widgets: hexadecimal digests, grouping, the failure text of a job.
+#include "DigestText.h"
+
+#include "Hash.h"
+
+namespace quorvel {
+
+QString RemoveChar(const QString& text, QChar c)
+{
+    QString result = text;
+    result.remove(c);
+    return result;
+}
+
+QString GroupText(const QString& text, QChar separator, int width)
+{
+    QString result = RemoveChar(text, separator);
+    if (width <= 0)
+        return result;
+    const qsizetype step = qsizetype{width} + 1;
+    // p counts from 1, so the separator lands at index p - 1; the text grows as they go in.
+    for (qsizetype p = step; p < result.size(); p += step)
+        result.insert(p - 1, separator);
+    return result;
+}
+
+int GroupWidthOfIndex(int index)
+{
+    return index >= 1 && index <= 3 ? 1 << index : 0;
+}
+
+QString DigestToHex(const uint8_t* bytes, std::size_t count)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    QString text;
+    if (bytes == nullptr)
+        return text;
+    text.reserve(static_cast<qsizetype>(count * 2));
+    for (std::size_t i = 0; i < count; ++i) {
+        text += QLatin1Char(Digits[bytes[i] >> 4]);
+        text += QLatin1Char(Digits[bytes[i] & 0x0F]);
+    }
+    return text;
+}
+
+QString DigestToHex(uint32_t crc)
+{
+    const std::array<uint8_t, 4> bigEndian = {static_cast<uint8_t>(crc >> 24),
+                                              static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 8),
+                                              static_cast<uint8_t>(crc)};
+    return DigestToHex(bigEndian);
+}
+
+QString JobErrorText(uint16_t errorCode)
+{
+    if (errorCode == ResultStopped)
+        return QStringLiteral("!");
+    return QStringLiteral("Erreur IOResult ") + QString::number(errorCode);
+}
+
+} // namespace quorvel
