@@ -1,0 +1,262 @@
+// The five workers on real files and real threads: results, error codes, stop, self-deletion.
+#include "QuorvelThread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+using namespace quorvel;
+
+namespace {
+
+// What a worker's handler saw, copied out before the worker deletes itself.
+struct Outcome
+{
+    QByteArray name; // "crc32", "md5", ...
+    uint16_t errorCode = 0;
+    QByteArray resultHex;
+};
+
+QByteArray ResultHex(const TDigestThread& worker)
+{
+    auto bytes = [](const auto& digest) {
+        return QByteArray(reinterpret_cast<const char*>(digest.data()), qsizetype(digest.size())).toHex();
+    };
+    if (auto* crc = dynamic_cast<const TThreadCRC32*>(&worker))
+        return QByteArray::number(crc->Crc(), 16).rightJustified(8, '0');
+    if (auto* md5 = dynamic_cast<const TThreadMD5*>(&worker))
+        return bytes(md5->Digest());
+    if (auto* sha1 = dynamic_cast<const TThreadSHA1*>(&worker))
+        return bytes(sha1->Digest());
+    if (auto* sha256 = dynamic_cast<const TThreadSHA256*>(&worker))
+        return bytes(sha256->Digest());
+    if (auto* sha512 = dynamic_cast<const TThreadSHA512*>(&worker))
+        return bytes(sha512->Digest());
+    return {};
+}
+
+QByteArray OracleHex(const QByteArray& name, const QByteArray& data)
+{
+    if (name == "crc32") {
+        const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()),
+                                static_cast<uInt>(data.size()));
+        return QByteArray::number(qulonglong(crc), 16).rightJustified(8, '0');
+    }
+    const EVP_MD* md = name == "md5"      ? EVP_md5()
+                       : name == "sha1"   ? EVP_sha1()
+                       : name == "sha256" ? EVP_sha256()
+                                          : EVP_sha512();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.constData(), static_cast<size_t>(data.size()), digest, &length, md, nullptr);
+    return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
+}
+
+// One worker of each class, named as the outcomes report them.
+std::vector<std::pair<QByteArray, TDigestThread*>> FiveWorkers()
+{
+    return {{"crc32", new TThreadCRC32},
+            {"md5", new TThreadMD5},
+            {"sha1", new TThreadSHA1},
+            {"sha256", new TThreadSHA256},
+            {"sha512", new TThreadSHA512}};
+}
+
+QByteArray TestData(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    uint32_t state = 0x12345678;
+    for (char& c : data) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    return data;
+}
+
+bool WriteFile(const QByteArray& nativePath, const QByteArray& data)
+{
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, data.constData(), size_t(data.size())) == data.size();
+    return ::close(fd) == 0 && written;
+}
+
+} // namespace
+
+class TestQuorvelThread : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QList<Outcome> outcomes_;
+    QStringList events_; // handler and deletion order, e.g. "terminated md5", "destroyed md5"
+
+    QByteArray NativePath(const QString& name) const { return QFile::encodeName(folder_.filePath(name)); }
+
+    // Starts the workers the way the window does and waits until every one has deleted itself.
+    void RunToEnd(std::vector<std::pair<QByteArray, TDigestThread*>> workers, const QByteArray& nativePath,
+                  bool stopAtOnce = false)
+    {
+        outcomes_.clear();
+        events_.clear();
+        QList<QPointer<TDigestThread>> alive;
+        for (auto& [name, worker] : workers) {
+            worker->SetFileName(nativePath);
+            const QByteArray label = name;
+            connect(worker, &TDigestThread::Terminated, this, [this, label](TDigestThread* finished) {
+                QVERIFY(finished->isFinished() || finished->wait(10000));
+                outcomes_.append({label, finished->ErrorCode(), ResultHex(*finished)});
+                events_ << "terminated " + label;
+            });
+            connect(worker, &QObject::destroyed, this, [this, label] { events_ << "destroyed " + label; });
+            alive << worker;
+        }
+        for (auto& entry : workers)
+            entry.second->Resume();
+        if (stopAtOnce)
+            AbortRequested.store(1);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(alive.begin(), alive.end(), [](auto& p) { return p.isNull(); }),
+                                 300000);
+        QCOMPARE(outcomes_.size(), qsizetype(workers.size()));
+        for (const auto& entry : workers) {
+            const QString label = QString::fromLatin1(entry.first);
+            QVERIFY2(events_.indexOf("terminated " + label) >= 0, qPrintable(label));
+            QVERIFY2(events_.indexOf("terminated " + label) < events_.indexOf("destroyed " + label),
+                     qPrintable(events_.join(", ")));
+        }
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(folder_.isValid()); }
+    void cleanup() { AbortRequested.store(0); }
+
+    void fiveWorkersDeliverTheOracleDigests_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("empty") << qsizetype(0);
+        QTest::newRow("one byte") << qsizetype(1);
+        QTest::newRow("exactly one block") << qsizetype(WorkerBufferSize);
+        QTest::newRow("three blocks and a tail") << qsizetype(3 * WorkerBufferSize + 4321);
+    }
+
+    void fiveWorkersDeliverTheOracleDigests()
+    {
+        QFETCH(qsizetype, size);
+        const QByteArray data = TestData(size);
+        const QByteArray path = NativePath(QStringLiteral("data.bin"));
+        QVERIFY(WriteFile(path, data));
+        RunToEnd(FiveWorkers(), path);
+        for (const Outcome& outcome : outcomes_) {
+            QCOMPARE(outcome.errorCode, uint16_t{0});
+            QCOMPARE(outcome.resultHex, OracleHex(outcome.name, data));
+        }
+    }
+
+    void namesTheSystemAcceptsAreDigestedWhole_data()
+    {
+        QTest::addColumn<QByteArray>("relativePath");
+        // Each folder name stays within the system's 255-byte limit; the whole path is far longer.
+        const QByteArray longFolder = QByteArray(200, 'd');
+        QTest::newRow("path over 255 bytes") << longFolder + '/' + longFolder + '/' + QByteArray(200, 'f');
+        QTest::newRow("name of exactly 255 bytes") << QByteArray(255, 'n');
+        QTest::newRow("name that is not UTF-8") << QByteArray("caf\xe9-\xff\xfe.bin");
+        QTest::newRow("accented UTF-8 name") << QByteArray("r\xc3\xa9sum\xc3\xa9 \xe2\x82\xac.txt");
+    }
+
+    void namesTheSystemAcceptsAreDigestedWhole()
+    {
+        QFETCH(QByteArray, relativePath);
+        const QByteArray path = QFile::encodeName(folder_.path()) + '/' + relativePath;
+        const qsizetype slash = path.lastIndexOf('/');
+        QVERIFY(QDir().mkpath(QFile::decodeName(path.left(slash))));
+        // A neighbour that a path cut to 255 characters would name instead.
+        if (path.size() > 255)
+            QVERIFY(WriteFile(path.left(255), "wrong file"));
+        const QByteArray data = TestData(40000);
+        QVERIFY(WriteFile(path, data));
+        // QTemporaryDir cannot see a name that is not UTF-8, so it could not remove it.
+        const auto removeFile = qScopeGuard([&path] { ::unlink(path.constData()); });
+        RunToEnd(FiveWorkers(), path);
+        for (const Outcome& outcome : outcomes_) {
+            QCOMPARE(outcome.errorCode, uint16_t{0});
+            QCOMPARE(outcome.resultHex, OracleHex(outcome.name, data));
+        }
+    }
+
+    void aUtf8NameGivenAsTextReachesTheSameFile()
+    {
+        const QString name = QStringLiteral("Fichier \u00e9t\u00e9 \u4e2d.txt");
+        const QByteArray data = TestData(100);
+        QVERIFY(WriteFile(NativePath(name), data));
+        auto* worker = new TThreadSHA256;
+        worker->SetFileName(folder_.filePath(name));
+        QCOMPARE(worker->FileName(), NativePath(name));
+        RunToEnd({{"sha256", worker}}, worker->FileName());
+        QCOMPARE(outcomes_.value(0).resultHex, OracleHex("sha256", data));
+    }
+
+    void unreadableNamesEndWithTheSystemCode_data()
+    {
+        QTest::addColumn<QByteArray>("relativePath");
+        QTest::addColumn<int>("expectedCode");
+        QTest::newRow("missing file") << QByteArray("no such file") << ENOENT;
+        QTest::newRow("folder") << QByteArray(".") << EISDIR;
+        QTest::newRow("inside a file") << QByteArray("plain/child") << ENOTDIR;
+        QTest::newRow("name with a NUL") << QByteArray("plain\0tail", 10) << EINVAL;
+    }
+
+    void unreadableNamesEndWithTheSystemCode()
+    {
+        QFETCH(QByteArray, relativePath);
+        QFETCH(int, expectedCode);
+        QVERIFY(WriteFile(NativePath(QStringLiteral("plain")), "x"));
+        RunToEnd(FiveWorkers(), QFile::encodeName(folder_.path()) + '/' + relativePath);
+        for (const Outcome& outcome : outcomes_)
+            QCOMPARE(outcome.errorCode, uint16_t(expectedCode));
+    }
+
+    void anEmptyNameIsRefused()
+    {
+        RunToEnd(FiveWorkers(), QByteArray());
+        for (const Outcome& outcome : outcomes_)
+            QCOMPARE(outcome.errorCode, uint16_t(EINVAL));
+    }
+
+    void deletingARunningWorkerWaitsForIt()
+    {
+        const QByteArray path = NativePath(QStringLiteral("small.bin"));
+        QVERIFY(WriteFile(path, TestData(5000)));
+        auto worker = std::make_unique<TThreadMD5>();
+        worker->SetFileName(path);
+        worker->Resume();
+        worker.reset(); // fails by crashing: the body must not outlive the object it writes into
+    }
+
+    // Slow: every worker starts on a file far larger than it could finish before the stop.
+    void stopEndsEveryRunningWorkerWithTheStopCode()
+    {
+        const QByteArray path = NativePath(QStringLiteral("large.bin"));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, off_t{64} << 30), 0); // sparse: 64 GiB of zeros, no disk used
+        ::close(fd);
+        RunToEnd(FiveWorkers(), path, true);
+        for (const Outcome& outcome : outcomes_)
+            QCOMPARE(outcome.errorCode, ResultStopped);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuorvelThread)
+#include "tst_QuorvelThread.moc"
