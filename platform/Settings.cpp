@@ -1,0 +1,136 @@
+// The settings table and the load and save sequences over it.
+#include "Settings.h"
+
+#include "Feedback.h"
+#include "Translation.h"
+
+#include <array>
+
+namespace quorvel {
+namespace {
+
+constexpr char OptionSection[] = "OPTION";
+constexpr char VersionSection[] = "VERSION";
+constexpr char ProgramName[] = "Quorvel";
+constexpr char ProgramVersion[] = "1.3.0.0";
+
+constexpr std::array<SettingEntry, 12> Table{{
+    {OptionSection, "WRITEINI", &SettingsValues::WRITEINI, false},
+    {OptionSection, "HINT", &SettingsValues::HINT, false},
+    {OptionSection, "DIRECTORY", &SettingsValues::DIRECTORY, true},
+    {OptionSection, "CTRLTOP", &SettingsValues::CTRLTOP, true},
+    {OptionSection, "CRC32", &SettingsValues::CRC32, true},
+    {OptionSection, "MD5", &SettingsValues::MD5, true},
+    {OptionSection, "SHA1", &SettingsValues::SHA1, true},
+    {OptionSection, "SHA256", &SettingsValues::SHA256, true},
+    {OptionSection, "SHA512", &SettingsValues::SHA512, true},
+    {OptionSection, "GROUPS", &SettingsValues::GROUPS, true},
+    {OptionSection, "MAJ", &SettingsValues::MAJ, true},
+    {OptionSection, "BOLD", &SettingsValues::BOLD, true},
+}};
+
+constexpr int LastGroupsItem = 3;
+
+} // namespace
+
+std::span<const SettingEntry> SettingsTable()
+{
+    return Table;
+}
+
+int GroupsItemIndex(int groups)
+{
+    return groups < 0 ? -1 : groups > LastGroupsItem ? LastGroupsItem : groups;
+}
+
+void ReadSettings(const IniFile& file, SettingsValues& values)
+{
+    for (const SettingEntry& entry : Table) {
+        const QString section = QString::fromLatin1(entry.section);
+        const QString key = QString::fromLatin1(entry.key);
+        std::visit(
+            [&](auto member) {
+                auto& value = values.*member;
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, bool>) {
+                    value = file.ReadBool(section, key, value);
+                } else if constexpr (std::is_same_v<Value, int>) {
+                    value = file.ReadInteger(section, key, value);
+                } else {
+                    value = file.ReadString(section, key, value);
+                }
+            },
+            entry.member);
+    }
+}
+
+bool WriteSettings(IniFile& file, const SettingsValues& values)
+{
+    for (const SettingEntry& entry : Table) {
+        if (!entry.written) {
+            continue;
+        }
+        const QString section = QString::fromLatin1(entry.section);
+        const QString key = QString::fromLatin1(entry.key);
+        const bool written = std::visit(
+            [&](auto member) {
+                const auto& value = values.*member;
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, bool>) {
+                    return file.WriteBool(section, key, value);
+                } else if constexpr (std::is_same_v<Value, int>) {
+                    return file.WriteInteger(section, key, value);
+                } else {
+                    return file.WriteString(section, key, value);
+                }
+            },
+            entry.member);
+        if (!written) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteVersionSection(IniFile& file, const QString& copyright)
+{
+    const QString section = QString::fromLatin1(VersionSection);
+    return file.WriteString(section, QStringLiteral("NAME"), QString::fromLatin1(ProgramName)) &&
+           file.WriteString(section, QStringLiteral("VERSION"), QString::fromLatin1(ProgramVersion)) &&
+           file.WriteString(section, QStringLiteral("COPYRIGHT"), copyright);
+}
+
+std::optional<FormPlacement::Restored> LoadSettingsFile(const QString& iniFilePath,
+                                                        const PlacementRect& currentNormal,
+                                                        int currentPixelsPerInch, SettingsValues& values)
+{
+    const IniFile file(iniFilePath);
+    if (!file.Exists()) {
+        return std::nullopt;
+    }
+    const FormPlacement placement(iniFilePath, QString::fromLatin1(PlacementSection));
+    FormPlacement::Restored restored = placement.Restore(currentNormal, currentPixelsPerInch);
+    ReadSettings(file, values);
+    return restored;
+}
+
+SaveOutcome SaveSettingsFile(const QString& iniFilePath, const WindowPlacement& placement,
+                             const QString& copyright, const SettingsValues& values)
+{
+    IniFile file(iniFilePath);
+    // The program never creates the file, not even when it vanished while the window was open.
+    if (!values.WRITEINI || !file.Exists()) {
+        return SaveOutcome::NotWanted;
+    }
+    FormPlacement store(iniFilePath, QString::fromLatin1(PlacementSection));
+    if (store.Save(placement) && WriteVersionSection(file, copyright) && WriteSettings(file, values)) {
+        return SaveOutcome::Saved;
+    }
+    CurrentFeedback().ShowMessage(QString::fromLatin1(ProgramName),
+                                  TranslateText(QStringLiteral("Impossible d'écrire dans %s"))
+                                      .replace(QStringLiteral("%s"), iniFilePath),
+                                  Feedback::Icon::Error);
+    return SaveOutcome::Failed;
+}
+
+} // namespace quorvel

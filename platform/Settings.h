@@ -1,0 +1,80 @@
+// Every setting of the program: the process-wide values, the one table mapping them to the settings file,
+// and the load and save sequences that the window runs at start and at close.
+#pragma once
+
+#include "FormPlacement.h"
+#include "IniFile.h"
+
+#include <QString>
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace quorvel {
+
+inline constexpr char SettingsFileName[] = "Quorvel.ini";
+inline constexpr char PlacementSection[] = "MAINFORM";
+
+// The settings values, named after their keys; the member initialisers are the built-in defaults.
+struct SettingsValues
+{
+    bool WRITEINI = false; // write the file back at close; set only by the file itself
+    bool HINT = true;      // tooltips shown; set only by the file itself
+    QString DIRECTORY;     // LastDirectory: where the open dialog starts, kept exactly as stored
+    bool CTRLTOP = false;  // window stays on top
+    bool CRC32 = true;     // algorithm boxes ticked
+    bool MD5 = false;
+    bool SHA1 = false;
+    bool SHA256 = false;
+    bool SHA512 = false;
+    int GROUPS = 0;    // grouping item: 0 none, 1 by 2, 2 by 4, 3 by 8; out-of-range values kept as read
+    bool MAJ = false;  // upper case
+    bool BOLD = false; // bold results
+};
+
+// The process-wide values, owned by the main thread.
+inline SettingsValues Settings;
+
+// One row per setting, in the order they are read. Its type is that of the member it names; its default is
+// that member's initial value in SettingsValues.
+struct SettingEntry
+{
+    const char* section;
+    const char* key;
+    std::variant<bool SettingsValues::*, int SettingsValues::*, QString SettingsValues::*> member;
+    bool written; // false for the switches that only the file's owner sets
+};
+std::span<const SettingEntry> SettingsTable();
+
+// The item of the grouping choice that a GROUPS value selects: above 3 the last one, below 0 none (-1).
+int GroupsItemIndex(int groups);
+
+// Reads every setting of the table, in order, each with its current value as the default.
+void ReadSettings(const IniFile& file, SettingsValues& values);
+// Writes the settings marked written, in table order; stops at the first failed write.
+bool WriteSettings(IniFile& file, const SettingsValues& values);
+// Writes NAME, VERSION and COPYRIGHT in "VERSION"; stops at the first failed write.
+bool WriteVersionSection(IniFile& file, const QString& copyright);
+
+// The load sequence: nothing when no file exists at iniFilePath (defaults stay and the window keeps its
+// designed placement); otherwise the placement is restored from "MAINFORM" against the window's current
+// normal rectangle and screen resolution, then the settings are read into values.
+std::optional<FormPlacement::Restored> LoadSettingsFile(const QString& iniFilePath,
+                                                        const PlacementRect& currentNormal,
+                                                        int currentPixelsPerInch,
+                                                        SettingsValues& values = Settings);
+
+enum class SaveOutcome
+{
+    NotWanted,
+    Saved,
+    Failed
+};
+
+// The save sequence: nothing unless WRITEINI and the file still exists (it is never created); else the
+// placement, the "VERSION" section and the settings, in that order. The first write that fails ends the save
+// and shows "Impossible d'écrire dans <path>" in an error box; whatever the file held stays intact.
+SaveOutcome SaveSettingsFile(const QString& iniFilePath, const WindowPlacement& placement,
+                             const QString& copyright, const SettingsValues& values = Settings);
+
+} // namespace quorvel
