@@ -1,0 +1,59 @@
+// TCaseEdit: a single-line edit whose text follows a character-case mode (normal, lower, upper).
+#pragma once
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace quorvel {
+
+enum class TEditCharCase
+{
+    ecNormal,
+    ecLowerCase,
+    ecUpperCase
+};
+
+// Rewrites whatever reaches the edit (typing, paste, setText): drops characters outside the allowed set
+// (when one is given), then applies the case mode. The edit therefore always holds converted text.
+class TCaseValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    explicit TCaseValidator(QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
+
+    TEditCharCase charCase() const { return charCase_; }
+    void setCharCase(TEditCharCase charCase) { charCase_ = charCase; }
+    // Empty means every character is allowed.
+    QString allowedChars() const { return allowed_; }
+    void setAllowedChars(const QString& allowed) { allowed_ = allowed; }
+
+    // The text as the edit would hold it.
+    QString Convert(const QString& text) const;
+
+private:
+    TEditCharCase charCase_ = TEditCharCase::ecNormal;
+    QString allowed_;
+};
+
+class TCaseEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TCaseEdit(QWidget* parent = nullptr);
+
+    TEditCharCase charCase() const { return validator_->charCase(); }
+    // Converts the text already held as well as everything that arrives later.
+    void setCharCase(TEditCharCase charCase);
+
+    bool bold() const { return font().bold(); }
+    void setBold(bool bold);
+
+protected:
+    // Re-applies the rules to the held text after they changed.
+    void ReconvertText();
+    TCaseValidator* validator_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,197 @@
+// TMainForm: the program's single window. One class spread over files by concern:
+// MainFormLayout.cpp (the controls at their designed places), MainForm.cpp (life cycle),
+// MainFormBehaviour.cpp (resize, stay-on-top, keys, hints), MainFormJobs.cpp, MainFormFiles.cpp,
+// MainFormDisplay.cpp, MainFormCompare.cpp, MainFormClipboard.cpp, MainFormSettings.cpp.
+#pragma once
+
+#include "SettingsValues.h"
+#include "SizeFormat.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+
+namespace quorvel {
+
+class TASLink;
+class TCaseEdit;
+class TRadioGroup;
+class TSpeedButton;
+class TValidateEdit;
+
+class TMainForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The window's designed client size (96 dpi) and the fixed margins of the layout.
+    static constexpr int kDesignedClientWidth = 674;
+    static constexpr int kDesignedClientHeight = 405;
+
+    // Regions
+    QWidget* PanelTop = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* PanelControl = nullptr;
+
+    // Header
+    QLabel* ImgLogo = nullptr;
+    QLabel* LabelPrgName = nullptr;
+    QLabel* LabelCopyR = nullptr;
+    TASLink* ASLink = nullptr;
+    QFrame* BevelTop = nullptr;
+    TSpeedButton* BTN_Top = nullptr;
+
+    // Algorithm column
+    QLabel* LBL_Compare = nullptr;
+    QCheckBox* CheckCRC32 = nullptr;
+    QCheckBox* CheckMD5 = nullptr;
+    QCheckBox* CheckSHA1 = nullptr;
+    QCheckBox* CheckSHA256 = nullptr;
+    QCheckBox* CheckSHA512 = nullptr;
+
+    // Work area
+    QLabel* ImgIco = nullptr;
+    QLabel* LBL_File = nullptr;
+    TCaseEdit* EditFileName = nullptr;
+    TSpeedButton* BTN_OpenFileName = nullptr;
+    QLabel* LabelFileInfo = nullptr;
+    TSpeedButton* BTN_CopyAll = nullptr;
+    QLabel* LBL_Drag = nullptr;
+    QLabel* Label4 = nullptr;
+    TCaseEdit* EditCRC32 = nullptr;
+    TSpeedButton* BTN_CopyCRC32 = nullptr;
+    QLabel* Label5 = nullptr;
+    TCaseEdit* EditMD5 = nullptr;
+    TSpeedButton* BTN_CopyMD5 = nullptr;
+    QLabel* Label6 = nullptr;
+    TCaseEdit* EditSHA1 = nullptr;
+    TSpeedButton* BTN_CopySHA1 = nullptr;
+    QLabel* Label10 = nullptr;
+    TCaseEdit* EditSHA256 = nullptr;
+    TSpeedButton* BTN_CopySHA256 = nullptr;
+    QLabel* Label11 = nullptr;
+    TCaseEdit* EditSHA512 = nullptr;
+    TSpeedButton* BTN_CopySHA512 = nullptr;
+    QLabel* Label12 = nullptr;
+    TValidateEdit* EditCompare = nullptr;
+    TSpeedButton* BTN_PasteCompare = nullptr;
+    TRadioGroup* GRP_Groups = nullptr;
+    QCheckBox* CHK_Maj = nullptr;
+    QLabel* Image2 = nullptr;
+    QCheckBox* CHK_Bold = nullptr;
+    QLabel* Image1 = nullptr;
+    TSpeedButton* BTN_Calculate = nullptr;
+    TSpeedButton* BTN_Stop = nullptr;
+    TSpeedButton* BTN_Close = nullptr;
+
+    // Image lists: 0 grey, 1 green, 2 red logo (48 px); 0 pin lying (not on top), 1 pin pressed (on top).
+    QList<QPixmap> ImageList1;
+    QList<QPixmap> ImageList2;
+
+    // The file on display, empty when none. Linux file names are bytes: keep them with
+    // QFile::decodeName and hand them back with QFile::encodeName so that non-UTF-8 names survive.
+    QString CurrentFile;
+    TSizeFormat SizeFormat;
+    QString IniFilePath;
+    TSettingsValues Settings;
+    // True while the Ctrl key counts as held; kept by the key handlers, read by the copy commands.
+    bool CtrlKeyDown = false;
+
+    // Life cycle (MainForm.cpp)
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void BTN_CloseClick();
+    void SetInterfaceTexts();
+
+    // Window behaviour (MainFormBehaviour.cpp)
+    void FormResize();
+    void ApplyStayOnTop();
+    void BTN_TopClick();
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The window's hint switch: every control's tooltip follows it.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool show);
+
+    // Job control (MainFormJobs.cpp)
+    bool JobsIdle();
+    void BTN_StopClick();
+    void BTN_CalculateClick();
+    void CheckCRC32Click();
+    void CheckMD5Click();
+    void CheckSHA1Click();
+    void CheckSHA256Click();
+    void CheckSHA512Click();
+    void SetBusyControls();
+    void SetIdleControls();
+    void ClearResults();
+    void StartCRC32();
+    void StartMD5();
+    void StartSHA1();
+    void StartSHA256();
+    void StartSHA512();
+    // The Escape branch of FormKeyUp.
+    void StopOnEscape();
+
+    // File selection (MainFormFiles.cpp)
+    void BTN_OpenFileNameClick();
+    void ProcessFile(const QString& fileName);
+
+    // Display options (MainFormDisplay.cpp)
+    void GRP_GroupsClick();
+    void CHK_MajClick();
+    void CHK_BoldClick();
+
+    // Comparison (MainFormCompare.cpp)
+    void EditCompareChange();
+    void BTN_PasteCompareClick();
+    void CompareWithReference();
+
+    // Clipboard (MainFormClipboard.cpp)
+    void BTN_CopyCRC32Click();
+    void BTN_CopyMD5Click();
+    void BTN_CopySHA1Click();
+    void BTN_CopySHA256Click();
+    void BTN_CopySHA512Click();
+    void BTN_CopyAllClick();
+
+    // Settings (MainFormSettings.cpp)
+    void LoadSettings();
+    void ApplySettings();
+    void SaveSettings();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Layout (MainFormLayout.cpp)
+    void BuildLayout();
+    void BuildHeader();
+    void BuildAlgorithmColumn();
+    void BuildWorkArea();
+    void LoadArtwork();
+    void WireHandlers();
+    void CenterOnScreen();
+    // Docks the three panels to the client area, as their alignment says.
+    void DockPanels();
+
+    // True when a key event reaching watched is its first delivery inside this window.
+    bool IsFirstKeyDelivery(QObject* watched) const;
+
+    bool showHint_ = true;
+};
+
+} // namespace quorvel

@@ -1,0 +1,145 @@
+// Window behaviour: the layout follows the width, the window stays on top on request, keys and hints.
+#include "ASLink.h"
+#include "CaseEdit.h"
+#include "MainForm.h"
+#include "SpeedButton.h"
+#include "StringTable.h"
+#include "TextButton.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolTip>
+
+namespace quorvel {
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    DockPanels();
+    FormResize();
+}
+
+void TMainForm::FormResize()
+{
+    setUpdatesEnabled(false);
+    const int W = PanelControl->width();
+    const int headerWidth = PanelTop->width();
+    BTN_Top->move(headerWidth - BTN_Top->width() - 10, BTN_Top->y());
+    ASLink->move(headerWidth - ASLink->width() - 10, ASLink->y());
+    BevelTop->resize(headerWidth - BevelTop->x() - 10, BevelTop->height());
+    LabelFileInfo->resize(W - 50, LabelFileInfo->height());
+
+    // Small speed buttons keep a fixed right margin; edits stretch to the buttons.
+    for (QObject* child : PanelControl->children()) {
+        if (qobject_cast<TTextButton*>(child) != nullptr) {
+            continue;
+        }
+        if (auto* button = qobject_cast<TSpeedButton*>(child)) {
+            button->move(W - 35, button->y());
+        } else if (auto* edit = qobject_cast<TCaseEdit*>(child)) {
+            edit->resize(W - 50, edit->height());
+        }
+    }
+
+    BTN_Close->move(W - BTN_Close->width() - 10, BTN_Close->y());
+    BTN_Stop->move(BTN_Close->x() - BTN_Stop->width() - 5, BTN_Stop->y());
+    BTN_Calculate->move(BTN_Stop->x() - BTN_Calculate->width() - 5, BTN_Calculate->y());
+    setUpdatesEnabled(true);
+}
+
+void TMainForm::ApplyStayOnTop()
+{
+    const bool onTop = Settings.CTRLTOP;
+    // The hint names what the next click does.
+    BTN_Top->setToolTip(LoadStr(onTop ? strings::UnpinHint : strings::PinHint));
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        // Changing the flag re-creates the native window hidden: show it again where it was.
+        const bool wasVisible = isVisible();
+        const QPoint place = pos();
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (wasVisible) {
+            move(place);
+            show();
+        }
+    }
+    BTN_Top->clearGlyph();
+    BTN_Top->setGlyphs(ImageList2.value(onTop ? 1 : 0));
+}
+
+void TMainForm::BTN_TopClick()
+{
+    Settings.CTRLTOP = !Settings.CTRLTOP;
+    ApplyStayOnTop();
+}
+
+void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    CtrlKeyDown = modifiers.testFlag(Qt::ControlModifier) || key == Qt::Key_Control;
+}
+
+void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers)
+{
+    CtrlKeyDown = false;
+    if (key == Qt::Key_Escape) {
+        StopOnEscape();
+    }
+}
+
+void TMainForm::SetShowHint(bool show)
+{
+    if (show == showHint_) {
+        return;
+    }
+    showHint_ = show;
+    if (!show) {
+        QToolTip::hideText();
+    }
+}
+
+bool TMainForm::IsFirstKeyDelivery(QObject* watched) const
+{
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != this && !isAncestorOf(widget)) {
+        return false;
+    }
+    // A key the focused control ignored travels up to its parents: those deliveries are not new keys.
+    const QWidget* focus = QApplication::focusWidget();
+    return focus == nullptr || widget == focus || !widget->isAncestorOf(focus);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (IsFirstKeyDelivery(watched)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            FormKeyDown(key->key(), key->modifiers());
+        }
+        break;
+    case QEvent::KeyRelease:
+        // The desktop repeats a held key as press and release pairs: only the real release counts.
+        if (IsFirstKeyDelivery(watched) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            FormKeyUp(key->key(), key->modifiers());
+        }
+        break;
+    case QEvent::ToolTip:
+        if (!showHint_ && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == this || isAncestorOf(widget)) {
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quorvel

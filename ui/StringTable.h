@@ -1,0 +1,42 @@
+// The program's string table: every text of the window that a translation catalogue may replace.
+#pragma once
+
+#include <QString>
+
+namespace quorvel {
+
+namespace strings {
+inline constexpr const char* File = "Fichier";
+inline constexpr const char* DragHint =
+    "Glissez un fichier sur l'interface pour calculer les valeurs sélectionnées ou cochez-les ensuite";
+inline constexpr const char* Compare = "Comparer";
+inline constexpr const char* Groups = "Groupes";
+inline constexpr const char* GroupsHint = "Afficher les données par groupes";
+inline constexpr const char* MajHint = "Afficher en majuscules";
+inline constexpr const char* BoldHint = "Afficher en gras";
+inline constexpr const char* Calculate = "Recalculer";
+inline constexpr const char* CalculateHint = "Recalculer les hashs sélectionnés";
+inline constexpr const char* Stop = "Arrêter";
+inline constexpr const char* StopHint = "Arrêter tous les calculs en cours";
+inline constexpr const char* Close = "Quitter";
+inline constexpr const char* OpenFileHint = "Sélectionner un fichier";
+inline constexpr const char* CopyAllHint = "Copier tout";
+inline constexpr const char* CopyCRC32Hint = "Copier CRC32";
+inline constexpr const char* CopyMD5Hint = "Copier MD5";
+inline constexpr const char* CopySHA1Hint = "Copier SHA-1";
+inline constexpr const char* CopySHA256Hint = "Copier SHA-256";
+inline constexpr const char* CopySHA512Hint = "Copier SHA-512";
+inline constexpr const char* PasteCompareHint = "Coller un hash et comparer";
+inline constexpr const char* Bytes = "octets";
+inline constexpr const char* ExecutableBits = "Exécutable %s bits";
+inline constexpr const char* PinHint = "Fixer au premier plan";
+inline constexpr const char* UnpinHint = "Libérer du premier plan";
+inline constexpr const char* Folder = "Dossier";
+inline constexpr const char* FileLabel = "Fichier";
+inline constexpr const char* NeedsNT = "Ce programme nécessite Windows NT ou ultérieur";
+} // namespace strings
+
+// A string-table text as the current language shows it.
+QString LoadStr(const char* text);
+
+} // namespace quorvel
