@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace quorvel {
 
@@ -23,7 +24,11 @@ struct TKernels
 
 // The portable back end, written from the standards; always available.
 const TKernels& PortableKernels();
-// The back end chosen once for this process.
+// Every back end this CPU can run, the portable one first and the widest last. Each one takes
+// the previous one's kernels and replaces those its instruction set does better.
+std::span<const TKernels> AvailableKernels();
+// The back end the public routines use, chosen once per process: the widest available, or the
+// portable one when the environment holds QUORVEL_PORTABLE=1.
 const TKernels& ActiveKernels();
 
 void MD5CompressBlocksPortable(uint32_t* state, const uint8_t* blocks, size_t blockCount);

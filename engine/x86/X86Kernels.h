@@ -1,0 +1,17 @@
+// The accelerated x86-64 kernels; each lives in a file compiled for its own instruction set, so a
+// caller must check the CPU first (see Kernels.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvel {
+
+void MD5CompressBlocksX64(uint32_t* state, const uint8_t* blocks, size_t blockCount);
+void SHA1CompressBlocksShaNi(uint32_t* state, const uint8_t* blocks, size_t blockCount);
+void SHA256CompressBlocksShaNi(uint32_t* state, const uint8_t* blocks, size_t blockCount);
+void SHA512CompressBlocksAvx2(uint32_t* state, const uint8_t* blocks, size_t blockCount);
+uint32_t Crc32FoldPclmul(uint32_t crc, const uint8_t* data, size_t length);
+uint32_t Crc32FoldVpclmul(uint32_t crc, const uint8_t* data, size_t length);
+
+} // namespace quorvel
