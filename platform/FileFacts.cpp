@@ -1,0 +1,173 @@
+// Facts about a file for its information line: size, size text, type name, small icon, the line.
+#include "FileFacts.h"
+
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMimeDatabase>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+constexpr qsizetype TypeNameLimit = 80;
+constexpr qsizetype TypeSniffBytes = 4096;
+constexpr int SmallIconSize = 16;
+
+std::optional<struct stat> StatOf(const QByteArray& nativePath)
+{
+    struct stat facts
+    {};
+    if (nativePath.isEmpty() || nativePath.contains('\0') || ::stat(nativePath.constData(), &facts) != 0)
+        return std::nullopt;
+    return facts;
+}
+
+// True when the text form names the same bytes, so Qt's file classes reach the same file.
+bool SurvivesAsText(const QByteArray& nativePath)
+{
+    return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
+}
+
+QString SpecialTypeName(mode_t mode)
+{
+    const char* name = S_ISDIR(mode)    ? "inode/directory"
+                       : S_ISFIFO(mode) ? "inode/fifo"
+                       : S_ISCHR(mode)  ? "inode/chardevice"
+                       : S_ISBLK(mode)  ? "inode/blockdevice"
+                       : S_ISSOCK(mode) ? "inode/socket"
+                                        : nullptr;
+    return name == nullptr ? QString() : QMimeDatabase().mimeTypeForName(QString::fromLatin1(name)).comment();
+}
+
+} // namespace
+
+uint64_t FileSizeByHandle(const QByteArray& nativePath)
+{
+    const auto facts = StatOf(nativePath);
+    if (!facts || !S_ISREG(facts->st_mode) || facts->st_size < 0)
+        return 0;
+    return static_cast<uint64_t>(facts->st_size);
+}
+
+uint64_t FileSizeByHandle(const QString& path)
+{
+    return FileSizeByHandle(QFile::encodeName(path));
+}
+
+QString FormatByteCount(const QString& thousandSeparator, const QString& unitWord, uint64_t count)
+{
+    const QString digits = QString::number(count);
+    QString text;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += thousandSeparator;
+        text += digits.at(i);
+    }
+    return text + QLatin1Char(' ') + unitWord;
+}
+
+QString FileTypeName(const QByteArray& nativePath)
+{
+    const auto facts = StatOf(nativePath);
+    if (!facts)
+        return {};
+    QString name;
+    if (S_ISREG(facts->st_mode)) {
+        // Name and content decide; the content is read here so that any name works, and never waits.
+        const QString fileName = QFile::decodeName(nativePath.mid(nativePath.lastIndexOf('/') + 1));
+        const QByteArray prefix = ReadFilePrefix(nativePath, TypeSniffBytes).value_or(QByteArray());
+        name = QMimeDatabase().mimeTypeForFileNameAndData(fileName, prefix).comment();
+    } else {
+        name = SpecialTypeName(facts->st_mode);
+    }
+    return name.left(TypeNameLimit);
+}
+
+QString FileTypeName(const QString& path)
+{
+    return FileTypeName(QFile::encodeName(path));
+}
+
+bool LoadFileIcon(const QByteArray& nativePath, QLabel& image)
+{
+    const auto facts = StatOf(nativePath);
+    if (!facts)
+        return false;
+    const QFileIconProvider provider;
+    QIcon icon;
+    if (SurvivesAsText(nativePath))
+        icon = provider.icon(QFileInfo(QFile::decodeName(nativePath)));
+    if (icon.isNull())
+        icon = provider.icon(S_ISDIR(facts->st_mode) ? QAbstractFileIconProvider::Folder
+                                                     : QAbstractFileIconProvider::File);
+    const QPixmap pixmap = icon.pixmap(SmallIconSize, SmallIconSize);
+    if (pixmap.isNull())
+        return false;
+    image.setPixmap(pixmap);
+    return true;
+}
+
+bool LoadFileIcon(const QString& path, QLabel& image)
+{
+    return LoadFileIcon(QFile::encodeName(path), image);
+}
+
+QString FileInformationLine(const QString& sizeText, const QString& typeName, const QString& kindText,
+                            const QString& kindFormat)
+{
+    static const QString Between = QStringLiteral(" - ");
+    QString line = sizeText;
+    if (!typeName.isEmpty())
+        line += Between + typeName;
+    if (!kindText.isEmpty()) {
+        QString kind = kindFormat;
+        const qsizetype slot = kind.indexOf(QLatin1String("%s"));
+        if (slot >= 0)
+            kind.replace(slot, 2, kindText);
+        line += Between + kind;
+    }
+    return line;
+}
+
+std::optional<QByteArray> ReadFilePrefix(const QByteArray& nativePath, qsizetype maxBytes)
+{
+    if (nativePath.isEmpty() || nativePath.contains('\0') || maxBytes < 0)
+        return std::nullopt;
+    // O_NONBLOCK: a FIFO without a writer would otherwise hold the open forever.
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat facts
+    {};
+    std::optional<QByteArray> prefix;
+    if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode)) {
+        QByteArray bytes(maxBytes, Qt::Uninitialized);
+        qsizetype filled = 0;
+        bool failed = false;
+        while (filled < maxBytes) {
+            const ssize_t got = ::read(fd, bytes.data() + filled, static_cast<size_t>(maxBytes - filled));
+            if (got > 0)
+                filled += got;
+            else if (got == 0)
+                break;
+            else if (errno != EINTR) {
+                failed = true;
+                break;
+            }
+        }
+        if (!failed) {
+            bytes.truncate(filled);
+            prefix = bytes;
+        }
+    }
+    ::close(fd);
+    return prefix;
+}
+
+} // namespace quorvel
