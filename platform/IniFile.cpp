@@ -59,7 +59,13 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         error = 0; // a new file, unless the folder refuses it below
     }
     IniDocument document(bytes);
-    if (error == 0 && !document.SetValue(section.toUtf8(), key.toUtf8(), value.toUtf8())) {
+    const QByteArray sectionName = section.toUtf8();
+    const QByteArray keyName = key.toUtf8();
+    // A stored value that reads as this text stays as it is: bytes that are not UTF-8 (an old folder
+    // name, say) would not survive a round trip through the text.
+    const std::optional<QByteArray> stored = document.Value(sectionName, keyName);
+    const bool unchanged = stored && QString::fromUtf8(*stored) == value;
+    if (error == 0 && !unchanged && !document.SetValue(sectionName, keyName, value.toUtf8())) {
         error = EINVAL;
     }
     if (error == 0) {

@@ -96,6 +96,16 @@ TEST_F(SettingsTest, FileWithOnlyTheSwitchGetsAllThreeSections)
     EXPECT_EQ(reloaded.DIRECTORY, values.DIRECTORY);
 }
 
+TEST_F(SettingsTest, FolderNameThatIsNotUtf8SurvivesASave)
+{
+    const QByteArray line = "DIRECTORY=/home/\xE9t\xE9/\n";
+    WriteFile("[OPTION]\nWRITEINI=1\n" + line);
+    SettingsValues values;
+    ASSERT_TRUE(Load(values).has_value());
+    ASSERT_EQ(Save(values), SaveOutcome::Saved);
+    EXPECT_TRUE(ReadFile().contains(line));
+}
+
 TEST_F(SettingsTest, FileWithoutTheSwitchIsOnlyRead)
 {
     const QByteArray original = "[OPTION]\nHINT=0\nMD5=1\nGROUPS=2\n";
