@@ -73,7 +73,9 @@ void TMainForm::SetInterfaceTexts()
     LBL_File->setText(LoadStr(strings::File));
     LBL_File->adjustSize();
     LBL_Drag->setText(LoadStr(strings::DragHint));
+    FitLabelFont(LBL_Drag, 13);
     LBL_Compare->setText(LoadStr(strings::Compare));
+    FitLabelFont(LBL_Compare, 11);
     GRP_Groups->setTitle(QLatin1Char(' ') + LoadStr(strings::Groups) + QLatin1Char(' '));
     GRP_Groups->setToolTip(LoadStr(strings::GroupsHint));
     CHK_Maj->setToolTip(LoadStr(strings::MajHint));

@@ -4,7 +4,6 @@
 // MainFormDisplay.cpp, MainFormCompare.cpp, MainFormClipboard.cpp, MainFormSettings.cpp.
 #pragma once
 
-#include "SettingsValues.h"
 #include "SizeFormat.h"
 
 #include <QList>
@@ -100,7 +99,7 @@ public:
     QString CurrentFile;
     TSizeFormat SizeFormat;
     QString IniFilePath;
-    TSettingsValues Settings;
+    // The settings values live process-wide in Settings (Settings.h).
     // True while the Ctrl key counts as held; kept by the key handlers, read by the copy commands.
     bool CtrlKeyDown = false;
 

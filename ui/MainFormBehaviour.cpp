@@ -2,6 +2,7 @@
 #include "ASLink.h"
 #include "CaseEdit.h"
 #include "MainForm.h"
+#include "Settings.h"
 #include "SpeedButton.h"
 #include "StringTable.h"
 #include "TextButton.h"

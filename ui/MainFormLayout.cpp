@@ -68,9 +68,9 @@ Edit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry, bool re
     edit->setGeometry(geometry);
     edit->setReadOnly(readOnly);
     if (readOnly) {
-        // Read-only fields sit on the 3-D light colour so that they read as results, not input.
+        // Read-only fields sit on a 3-D light grey, a shade below the window, so they read as results.
         QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window).darker(105));
         edit->setPalette(palette);
     }
     return edit;

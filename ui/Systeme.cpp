@@ -1,7 +1,7 @@
 // Path and text helpers: the settings path always gets exactly one separator before its file name.
 #include "Systeme.h"
 
-#include "ProgramFacts.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +23,7 @@ QString AppDirectory()
 
 QString SettingsFilePath(const QString& appDirectory)
 {
-    return StripTrailingBackslashes(appDirectory) + QLatin1Char('/') + kSettingsFileName;
+    return StripTrailingBackslashes(appDirectory) + QLatin1Char('/') + QLatin1String(SettingsFileName);
 }
 
 QString UnscrambleText(const QByteArray& stored)

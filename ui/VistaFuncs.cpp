@@ -4,6 +4,8 @@
 #include "DesktopFacts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QWidget>
 
 namespace quorvel {
@@ -16,6 +18,18 @@ QFont DesignFont(int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+void FitLabelFont(QLabel* label, int designedPixelSize)
+{
+    QFont font = label->font();
+    for (int size = designedPixelSize; size >= 9; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= label->width()) {
+            break;
+        }
+    }
+    label->setFont(font);
 }
 
 void ApplyVistaFont(QWidget* window)
