@@ -1,6 +1,7 @@
 // The five workers on real files and real threads: results, error codes, stop, self-deletion.
 #include "QuorvelThread.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -106,8 +107,15 @@ private:
     QByteArray NativePath(const QString& name) const { return QFile::encodeName(folder_.filePath(name)); }
 
     // Starts the workers the way the window does and waits until every one has deleted itself.
+    enum class Stop
+    {
+        Never,
+        BeforeResume,
+        AfterResume
+    };
+
     void RunToEnd(std::vector<std::pair<QByteArray, TDigestThread*>> workers, const QByteArray& nativePath,
-                  bool stopAtOnce = false)
+                  Stop stop = Stop::Never, Qt::ConnectionType connection = Qt::AutoConnection)
     {
         outcomes_.clear();
         events_.clear();
@@ -115,17 +123,25 @@ private:
         for (auto& [name, worker] : workers) {
             worker->SetFileName(nativePath);
             const QByteArray label = name;
-            connect(worker, &TDigestThread::Terminated, this, [this, label](TDigestThread* finished) {
-                QVERIFY(finished->isFinished() || finished->wait(10000));
-                outcomes_.append({label, finished->ErrorCode(), ResultHex(*finished)});
-                events_ << "terminated " + label;
-            });
+            connect(
+                worker, &TDigestThread::Terminated, this,
+                [this, label](TDigestThread* finished) {
+                    // Like the window's handlers: pump once, then read the fields; the worker must survive.
+                    const QPointer<TDigestThread> guard(finished);
+                    QCoreApplication::processEvents();
+                    QVERIFY(!guard.isNull());
+                    outcomes_.append({label, finished->ErrorCode(), ResultHex(*finished)});
+                    events_ << "terminated " + label;
+                },
+                connection);
             connect(worker, &QObject::destroyed, this, [this, label] { events_ << "destroyed " + label; });
             alive << worker;
         }
+        if (stop == Stop::BeforeResume)
+            AbortRequested.store(1);
         for (auto& entry : workers)
             entry.second->Resume();
-        if (stopAtOnce)
+        if (stop == Stop::AfterResume)
             AbortRequested.store(1);
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(alive.begin(), alive.end(), [](auto& p) { return p.isNull(); }),
                                  300000);
@@ -207,6 +223,16 @@ private slots:
         QCOMPARE(outcomes_.value(0).resultHex, OracleHex("sha256", data));
     }
 
+    void queuedHandlersAlsoRunBeforeTheWorkerIsDeleted()
+    {
+        const QByteArray data = TestData(70000);
+        const QByteArray path = NativePath(QStringLiteral("queued.bin"));
+        QVERIFY(WriteFile(path, data));
+        RunToEnd(FiveWorkers(), path, Stop::Never, Qt::QueuedConnection);
+        for (const Outcome& outcome : outcomes_)
+            QCOMPARE(outcome.resultHex, OracleHex(outcome.name, data));
+    }
+
     void unreadableNamesEndWithTheSystemCode_data()
     {
         QTest::addColumn<QByteArray>("relativePath");
@@ -244,15 +270,23 @@ private slots:
         worker.reset(); // fails by crashing: the body must not outlive the object it writes into
     }
 
-    // Slow: every worker starts on a file far larger than it could finish before the stop.
-    void stopEndsEveryRunningWorkerWithTheStopCode()
+    void stopEndsEveryWorkerWithTheStopCode_data()
     {
-        const QByteArray path = NativePath(QStringLiteral("large.bin"));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::ftruncate(fd, off_t{64} << 30), 0); // sparse: 64 GiB of zeros, no disk used
-        ::close(fd);
-        RunToEnd(FiveWorkers(), path, true);
+        QTest::addColumn<bool>("large");
+        // Slow row: every worker starts on a file far larger than it could finish before the stop.
+        QTest::newRow("large file, stop while running") << true;
+        // The only block is also the last one: the stop still wins over the finished digest.
+        QTest::newRow("one block, stop before the body runs") << false;
+    }
+
+    void stopEndsEveryWorkerWithTheStopCode()
+    {
+        QFETCH(bool, large);
+        const QByteArray path = NativePath(QStringLiteral("stopped.bin"));
+        QVERIFY(WriteFile(path, TestData(1000)));
+        if (large)
+            QCOMPARE(::truncate(path.constData(), off_t{64} << 30), 0); // sparse: 64 GiB, no disk used
+        RunToEnd(FiveWorkers(), path, large ? Stop::AfterResume : Stop::BeforeResume);
         for (const Outcome& outcome : outcomes_)
             QCOMPARE(outcome.errorCode, ResultStopped);
     }

@@ -1,7 +1,9 @@
 // File facts: size from metadata, the size text, the type name, the information line, prefix reads.
 #include "FileFacts.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -119,6 +121,42 @@ TEST(FileInformationLineTest, PartsJoinOnlyWhenPresent)
     EXPECT_EQ(FileInformationLine(QStringLiteral("0 octets"), QString(), QStringLiteral("x"),
                                   QStringLiteral("%s-bit program")),
               QStringLiteral("0 octets - x-bit program"));
+}
+
+// Icons need a widget application; one is made on the offscreen platform and kept for the run.
+bool HaveWidgetApplication()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv); // lives until the process ends
+    return true;
+}
+
+TEST_F(FileFactsTest, IconIsSmallAndAMissingFileKeepsThePreviousOne)
+{
+    if (!HaveWidgetApplication())
+        GTEST_SKIP() << "another test made a non-widget application object";
+    ASSERT_TRUE(folder_.isValid());
+    QLabel image;
+    const QByteArray oddName = Write("image\xe9\xff.txt", "words");
+    const QByteArray paths[] = {Write("notes.txt", "words"), oddName, base_};
+    for (const QByteArray& path : paths) {
+        image.clear();
+        EXPECT_TRUE(LoadFileIcon(path, image)) << path.toStdString();
+        EXPECT_LE(image.pixmap().deviceIndependentSize().width(), 16.0);
+        EXPECT_FALSE(image.pixmap().isNull());
+    }
+    ::unlink(oddName.constData());
+
+    const QPixmap shown = image.pixmap();
+    EXPECT_FALSE(LoadFileIcon(base_ + "/missing.txt", image));
+    EXPECT_FALSE(LoadFileIcon(QString(), image));
+    EXPECT_EQ(image.pixmap().cacheKey(), shown.cacheKey());
 }
 
 TEST_F(FileFactsTest, PrefixReadsOnlyRegularFilesAndStopsAtTheLimit)
