@@ -24,7 +24,8 @@ inline constexpr uint16_t WorkerBufferSize = 32768;
 // What the five workers share. A worker is created suspended (constructed, not started); its owner
 // calls SetFileName, connects Terminated, then Resume, and never touches or frees it afterwards.
 // Terminated is emitted once, on the owner's thread, after the body has returned, so its slots read
-// the result fields without a lock; when they have all returned the worker deletes itself.
+// the result fields without a lock; the worker deletes itself only after its slots, direct or
+// queued, have run, and a slot may pump events before it reads them.
 class TDigestThread : public QThread
 {
     Q_OBJECT
