@@ -46,10 +46,15 @@ TBackEnds DetectBackEnds()
         kernels.SHA512 = SHA512CompressBlocksAvx2;
         backEnds.Add(kernels);
     }
+    const bool sha512 = cpu.Avx512 && cpu.Bmi1 && cpu.Bmi2;
     // The 512-bit CRC hands its short inputs and its last bytes to the 128-bit one.
-    if (cpu.Vpclmul && cpu.Sse41 && kernels.Crc32 == Crc32FoldPclmul) {
+    const bool crc32 = cpu.Vpclmul && cpu.Sse41 && kernels.Crc32 == Crc32FoldPclmul;
+    if (sha512 || crc32) {
         kernels.Name = "avx512";
-        kernels.Crc32 = Crc32FoldVpclmul;
+        if (sha512)
+            kernels.SHA512 = SHA512CompressBlocksAvx512;
+        if (crc32)
+            kernels.Crc32 = Crc32FoldVpclmul;
         backEnds.Add(kernels);
     }
 #endif

@@ -1,6 +1,7 @@
 // SHA-512 compression (FIPS 180-4, section 6.4.2) with the message schedule of two blocks computed
 // side by side in AVX2 registers (one block per 128-bit half, two words per half) and the rounds in
 // scalar code, whose 64-bit rotations become rorx.
+#include "SHA512Rounds.h"
 #include "X86Kernels.h"
 
 #include <bit>
@@ -10,23 +11,7 @@
 namespace quorvel {
 namespace {
 
-alignas(64) constexpr uint64_t K[80] = {
-    0x428a2f98d728ae22, 0x7137449123ef65cd, 0xb5c0fbcfec4d3b2f, 0xe9b5dba58189dbbc, 0x3956c25bf348b538,
-    0x59f111f1b605d019, 0x923f82a4af194f9b, 0xab1c5ed5da6d8118, 0xd807aa98a3030242, 0x12835b0145706fbe,
-    0x243185be4ee4b28c, 0x550c7dc3d5ffb4e2, 0x72be5d74f27b896f, 0x80deb1fe3b1696b1, 0x9bdc06a725c71235,
-    0xc19bf174cf692694, 0xe49b69c19ef14ad2, 0xefbe4786384f25e3, 0x0fc19dc68b8cd5b5, 0x240ca1cc77ac9c65,
-    0x2de92c6f592b0275, 0x4a7484aa6ea6e483, 0x5cb0a9dcbd41fbd4, 0x76f988da831153b5, 0x983e5152ee66dfab,
-    0xa831c66d2db43210, 0xb00327c898fb213f, 0xbf597fc7beef0ee4, 0xc6e00bf33da88fc2, 0xd5a79147930aa725,
-    0x06ca6351e003826f, 0x142929670a0e6e70, 0x27b70a8546d22ffc, 0x2e1b21385c26c926, 0x4d2c6dfc5ac42aed,
-    0x53380d139d95b3df, 0x650a73548baf63de, 0x766a0abb3c77b2a8, 0x81c2c92e47edaee6, 0x92722c851482353b,
-    0xa2bfe8a14cf10364, 0xa81a664bbc423001, 0xc24b8b70d0f89791, 0xc76c51a30654be30, 0xd192e819d6ef5218,
-    0xd69906245565a910, 0xf40e35855771202a, 0x106aa07032bbd1b8, 0x19a4c116b8d2d0c8, 0x1e376c085141ab53,
-    0x2748774cdf8eeb99, 0x34b0bcb5e19b48a8, 0x391c0cb3c5c95a63, 0x4ed8aa4ae3418acb, 0x5b9cca4f7763e373,
-    0x682e6ff3d6b2b8a3, 0x748f82ee5defb2fc, 0x78a5636f43172f60, 0x84c87814a1f0ab72, 0x8cc702081a6439ec,
-    0x90befffa23631e28, 0xa4506cebde82bde9, 0xbef9a3f7b2c67915, 0xc67178f2e372532b, 0xca273eceea26619c,
-    0xd186b8c721c0c207, 0xeada7dd6cde0eb1e, 0xf57d4f7fee6ed178, 0x06f067aa72176fba, 0x0a637dc5a2c898a6,
-    0x113f9804bef90dae, 0x1b710b35131c471b, 0x28db77f523047d84, 0x32caab7b40c72493, 0x3c9ebe0a15c9bebc,
-    0x431d67c49c100d4c, 0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817};
+using namespace sha512_rounds;
 
 template <int N> inline __m256i RotateRight(__m256i x)
 {
@@ -74,54 +59,6 @@ void ScheduleTwoBlocks(const uint8_t* first, const uint8_t* second, uint64_t* wk
     }
 }
 
-inline uint64_t BigSigma0(uint64_t x)
-{
-    return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39);
-}
-inline uint64_t BigSigma1(uint64_t x)
-{
-    return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41);
-}
-
-// One round. Ch's two terms never share a bit, so they are added rather than XOR-ed, which lets
-// them join the sum in any order. Maj(a,b,c) = ((a^b) & (b^c)) ^ b, and this round's a^b is the
-// next round's b^c.
-#define SHA512_ROUND(a, b, c, d, e, f, g, h, t)                                                              \
-    do {                                                                                                     \
-        const uint64_t t1 = h + wk[t] + (g & ~e) + (f & e) + BigSigma1(e);                                   \
-        const uint64_t ab = a ^ b;                                                                           \
-        const uint64_t maj = (ab & bc) ^ b;                                                                  \
-        bc = ab;                                                                                             \
-        d += t1;                                                                                             \
-        h = t1 + BigSigma0(a) + maj;                                                                         \
-    } while (0)
-
-// The 80 rounds of one block; wk steps 4 entries per pair of words (see ScheduleTwoBlocks).
-inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule)
-{
-    uint64_t a = s[0], b = s[1], c = s[2], d = s[3], e = s[4], f = s[5], g = s[6], h = s[7];
-    uint64_t bc = b ^ c;
-    for (int p = 0; p < 40; p += 4) {
-        const uint64_t* wk = schedule + 4 * p;
-        SHA512_ROUND(a, b, c, d, e, f, g, h, 0);
-        SHA512_ROUND(h, a, b, c, d, e, f, g, 1);
-        SHA512_ROUND(g, h, a, b, c, d, e, f, 4);
-        SHA512_ROUND(f, g, h, a, b, c, d, e, 5);
-        SHA512_ROUND(e, f, g, h, a, b, c, d, 8);
-        SHA512_ROUND(d, e, f, g, h, a, b, c, 9);
-        SHA512_ROUND(c, d, e, f, g, h, a, b, 12);
-        SHA512_ROUND(b, c, d, e, f, g, h, a, 13);
-    }
-    s[0] += a;
-    s[1] += b;
-    s[2] += c;
-    s[3] += d;
-    s[4] += e;
-    s[5] += f;
-    s[6] += g;
-    s[7] += h;
-}
-
 } // namespace
 
 void SHA512CompressBlocksAvx2(uint32_t* state, const uint8_t* blocks, size_t blockCount)
@@ -134,10 +71,10 @@ void SHA512CompressBlocksAvx2(uint32_t* state, const uint8_t* blocks, size_t blo
         // An odd last block is scheduled twice; the second copy is not used.
         const uint8_t* second = blockCount > 1 ? blocks + 128 : blocks;
         ScheduleTwoBlocks(blocks, second, wk);
-        Rounds(s, wk);
+        Rounds<4>(s, wk);
         if (blockCount == 1)
             break;
-        Rounds(s, wk + 2);
+        Rounds<4>(s, wk + 2);
         blocks += 256;
         blockCount -= 2;
     }
