@@ -1,6 +1,8 @@
 // SHA-512 compression (FIPS 180-4, section 6.4.2) with the message schedule of four blocks computed
 // side by side in 512-bit registers (one block per 128-bit lane, two words per lane), where vprorq
-// and vpternlogq make each small sigma four instructions; the rounds are the scalar ones.
+// and vpternlogq make each small sigma four instructions. The rounds are the scalar ones; the
+// schedule of the next four blocks is computed in parts between them, so that the vector work runs
+// while the scalar rounds wait on their own results.
 #include "SHA512Rounds.h"
 #include "X86Kernels.h"
 
@@ -34,14 +36,26 @@ inline __m512i Xor3(__m512i a, __m512i b, __m512i c)
     return _mm512_ternarylogic_epi64(a, b, c, 0x96);
 }
 
+// The zero-masking forms with every lane selected: the plain intrinsics of GCC 12 pass an undefined
+// value through, which its uninitialised-use warnings take for ours.
+template <int N> inline __m512i RotateRight(__m512i x)
+{
+    return _mm512_maskz_ror_epi64(0xFF, x, N);
+}
+
+template <unsigned N> inline __m512i ShiftRight(__m512i x)
+{
+    return _mm512_maskz_srli_epi64(0xFF, x, N);
+}
+
 inline __m512i SmallSigma0(__m512i x)
 {
-    return Xor3(_mm512_ror_epi64(x, 1), _mm512_ror_epi64(x, 8), _mm512_srli_epi64(x, 7));
+    return Xor3(RotateRight<1>(x), RotateRight<8>(x), ShiftRight<7>(x));
 }
 
 inline __m512i SmallSigma1(__m512i x)
 {
-    return Xor3(_mm512_ror_epi64(x, 19), _mm512_ror_epi64(x, 61), _mm512_srli_epi64(x, 6));
+    return Xor3(RotateRight<19>(x), RotateRight<61>(x), ShiftRight<6>(x));
 }
 
 inline __m128i Load(const uint8_t* p)
@@ -54,53 +68,102 @@ inline void Store(uint64_t* wk, int p, __m512i w)
     _mm512_store_si512(wk + 8 * p, _mm512_add_epi64(w, _mm512_load_si512(LaneK.Words + 8 * p)));
 }
 
-// W[t] + K[t] for four blocks; entries 8p + 2i and 8p + 2i + 1 hold words 2p and 2p+1 of block i.
-void ScheduleFourBlocks(const uint8_t* const (&block)[Lanes], uint64_t* wk)
+// The message schedule of four blocks, computed in parts so that the rounds of the previous four
+// blocks can run beside it: Start loads the message words, Continue(k) extends the schedule by
+// eight pairs of words. Entries 8p + 2i and 8p + 2i + 1 of wk hold W[2p] + K[2p] and
+// W[2p+1] + K[2p+1] of block i.
+class TFourBlockSchedule
 {
-    const __m512i order =
-        _mm512_set_epi64(0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f, 0x0001020304050607,
-                         0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f, 0x0001020304050607);
-    __m512i w[8];
-    for (int p = 0; p < 8; ++p) {
-        __m512i words = _mm512_zextsi128_si512(Load(block[0] + 16 * p));
-        words = _mm512_inserti32x4(words, Load(block[1] + 16 * p), 1);
-        words = _mm512_inserti32x4(words, Load(block[2] + 16 * p), 2);
-        words = _mm512_inserti32x4(words, Load(block[3] + 16 * p), 3);
-        w[p] = _mm512_shuffle_epi8(words, order);
-        Store(wk, p, w[p]);
+public:
+    void Start(const uint8_t* const (&block)[Lanes], uint64_t* wk)
+    {
+        const __m512i order =
+            _mm512_set_epi64(0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f, 0x0001020304050607,
+                             0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f, 0x0001020304050607);
+        wk_ = wk;
+        for (int p = 0; p < 8; ++p) {
+            __m512i words = _mm512_zextsi128_si512(Load(block[0] + 16 * p));
+            words = _mm512_inserti32x4(words, Load(block[1] + 16 * p), 1);
+            words = _mm512_inserti32x4(words, Load(block[2] + 16 * p), 2);
+            words = _mm512_inserti32x4(words, Load(block[3] + 16 * p), 3);
+            w_[p] = _mm512_shuffle_epi8(words, order);
+            Store(wk_, p, w_[p]);
+        }
     }
-#pragma GCC unroll 32
-    for (int p = 8; p < 40; ++p) {
-        // W[t] = s1(W[t-2]) + W[t-7] + s0(W[t-15]) + W[t-16], for t = 2p and 2p+1 at once.
-        const __m512i minus2 = w[(p - 1) & 7];
-        const __m512i minus7 = _mm512_alignr_epi8(w[(p - 3) & 7], w[(p - 4) & 7], 8);
-        const __m512i minus15 = _mm512_alignr_epi8(w[(p - 7) & 7], w[p & 7], 8);
-        const __m512i minus16 = w[p & 7];
-        w[p & 7] = _mm512_add_epi64(_mm512_add_epi64(SmallSigma1(minus2), minus7),
-                                    _mm512_add_epi64(SmallSigma0(minus15), minus16));
-        Store(wk, p, w[p & 7]);
+
+    // Pairs 8 + 8k to 15 + 8k, for k = 0..3.
+    template <int Part> void Continue()
+    {
+#pragma GCC unroll 8
+        for (int p = 8 + 8 * Part; p < 16 + 8 * Part; ++p) {
+            // W[t] = s1(W[t-2]) + W[t-7] + s0(W[t-15]) + W[t-16], for t = 2p and 2p+1 at once.
+            const __m512i minus2 = w_[(p - 1) & 7];
+            const __m512i minus7 = _mm512_alignr_epi8(w_[(p - 3) & 7], w_[(p - 4) & 7], 8);
+            const __m512i minus15 = _mm512_alignr_epi8(w_[(p - 7) & 7], w_[p & 7], 8);
+            const __m512i minus16 = w_[p & 7];
+            w_[p & 7] = _mm512_add_epi64(_mm512_add_epi64(SmallSigma1(minus2), minus7),
+                                         _mm512_add_epi64(SmallSigma0(minus15), minus16));
+            Store(wk_, p, w_[p & 7]);
+        }
     }
+
+private:
+    __m512i w_[8];
+    uint64_t* wk_ = nullptr;
+};
+
+// Up to four blocks from blocks on: the missing ones are stood in for by the last.
+inline void LanePointers(const uint8_t* blocks, size_t count, const uint8_t* (&lanes)[Lanes])
+{
+    for (size_t i = 0; i < Lanes; ++i)
+        lanes[i] = blocks + 128 * (i < count ? i : count - 1);
 }
 
 } // namespace
 
 void SHA512CompressBlocksAvx512(uint32_t* state, const uint8_t* blocks, size_t blockCount)
 {
+    if (blockCount == 0)
+        return;
     // On x86 each (low half, high half) pair of the state is already a little-endian 64-bit word.
     uint64_t s[8];
     std::memcpy(s, state, sizeof s);
-    alignas(64) uint64_t wk[80 * Lanes];
-    while (blockCount > 0) {
-        // Missing blocks at the end are stood in for by the last one; their schedules go unused.
-        const size_t count = blockCount < Lanes ? blockCount : Lanes;
-        const uint8_t* const lanes[Lanes] = {blocks, blocks + 128 * (count > 1 ? 1 : 0),
-                                             blocks + 128 * (count > 2 ? 2 : count - 1),
-                                             blocks + 128 * (count > 3 ? 3 : count - 1)};
-        ScheduleFourBlocks(lanes, wk);
-        for (size_t i = 0; i < count; ++i)
-            Rounds<8>(s, wk + 2 * i);
+    alignas(64) uint64_t wk[2][80 * Lanes];
+    TFourBlockSchedule schedule;
+    const uint8_t* lanes[Lanes];
+
+    size_t count = blockCount < Lanes ? blockCount : Lanes;
+    LanePointers(blocks, count, lanes);
+    schedule.Start(lanes, wk[0]);
+    schedule.Continue<0>();
+    schedule.Continue<1>();
+    schedule.Continue<2>();
+    schedule.Continue<3>();
+    // Each pass runs the rounds of up to four scheduled blocks while scheduling the next four.
+    for (int current = 0;; current ^= 1) {
+        const uint64_t* ready = wk[current];
         blocks += 128 * count;
         blockCount -= count;
+        const size_t readyCount = count;
+        if (blockCount == 0) {
+            for (size_t i = 0; i < readyCount; ++i)
+                Rounds<8>(s, ready + 2 * i);
+            break;
+        }
+        count = blockCount < Lanes ? blockCount : Lanes;
+        LanePointers(blocks, count, lanes);
+        schedule.Start(lanes, wk[current ^ 1]);
+        Rounds<8>(s, ready);
+        schedule.Continue<0>();
+        if (readyCount > 1)
+            Rounds<8>(s, ready + 2);
+        schedule.Continue<1>();
+        if (readyCount > 2)
+            Rounds<8>(s, ready + 4);
+        schedule.Continue<2>();
+        if (readyCount > 3)
+            Rounds<8>(s, ready + 6);
+        schedule.Continue<3>();
     }
     std::memcpy(state, s, sizeof s);
 }

@@ -69,7 +69,9 @@ inline void Pin(uint64_t& v)
 
 // The 80 rounds of one block. The schedule holds W[t] + K[t] for this block in pairs of words,
 // one pair every Stride entries.
-template <int Stride> inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule)
+// Always inlined: a call would make the caller's vector registers (a schedule in progress) spill.
+template <int Stride>
+__attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule)
 {
     uint64_t a = s[0], b = s[1], c = s[2], d = s[3], e = s[4], f = s[5], g = s[6], h = s[7];
     for (int p = 0; p < 40; p += 4) {
