@@ -1,0 +1,88 @@
+// Reading quorvel-sum's command line: algorithms, files, help and usage errors.
+#include "SumArguments.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+struct ArgumentsCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string algorithms; // TSumAlgorithmSet as bits, SHA512 first; empty when not checked
+    std::vector<std::string> files;
+    bool help;
+    std::string error;
+};
+
+class SumArgumentsTest : public testing::TestWithParam<ArgumentsCase>
+{};
+
+TEST_P(SumArgumentsTest, ReadsTheLineAsGetoptWould)
+{
+    const ArgumentsCase& row = GetParam();
+    const TSumRequest request = ParseSumArguments(row.arguments);
+    EXPECT_EQ(request.Error, row.error);
+    EXPECT_EQ(request.ShowHelp, row.help);
+    if (!row.algorithms.empty()) {
+        EXPECT_EQ(request.Algorithms.to_string(), row.algorithms);
+    }
+    if (row.error.empty() && !row.help) {
+        EXPECT_EQ(request.Files, row.files);
+    }
+}
+
+// Bits read SHA512, SHA256, SHA1, MD5, CRC32 from left to right.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SumArgumentsTest,
+    testing::Values(
+        ArgumentsCase{"NoAlgorithmMeansAllFive", {"f"}, "11111", {"f"}, false, ""},
+        ArgumentsCase{"OneShortOption", {"-a", "md5", "f"}, "00010", {"f"}, false, ""},
+        ArgumentsCase{"AttachedValueAndAnyCase", {"-asha1", "-a", "SHA256", "f"}, "01100", {"f"}, false, ""},
+        ArgumentsCase{
+            "RepeatedAlgorithmCountsOnce", {"-a", "md5", "-a", "md5", "f"}, "00010", {"f"}, false, ""},
+        ArgumentsCase{"OptionsAfterFiles", {"f", "-a", "crc32", "g"}, "00001", {"f", "g"}, false, ""},
+        ArgumentsCase{"LongOptionWithEquals", {"--algorithm=sha512", "f"}, "10000", {"f"}, false, ""},
+        ArgumentsCase{"LongOptionPrefixAndNextValue", {"--alg", "crc32", "f"}, "00001", {"f"}, false, ""},
+        ArgumentsCase{"DashIsAFile", {"-", "f"}, "11111", {"-", "f"}, false, ""},
+        ArgumentsCase{
+            "DoubleDashEndsOptions", {"--", "-a", "--help", "-"}, "11111", {"-a", "--help", "-"}, false, ""},
+        ArgumentsCase{"HelpWinsOverLaterErrors", {"--help", "--bogus"}, "", {}, true, ""},
+        ArgumentsCase{"HelpByPrefix", {"--he"}, "", {}, true, ""},
+        ArgumentsCase{"EarlierErrorWinsOverHelp",
+                      {"--bogus", "--help"},
+                      "",
+                      {},
+                      false,
+                      "unrecognized option '--bogus'"},
+        ArgumentsCase{"UnknownShortOption", {"-x", "f"}, "", {}, false, "invalid option -- 'x'"},
+        ArgumentsCase{"EmptyLongName", {"--=x", "f"}, "", {}, false, "unrecognized option '--=x'"},
+        ArgumentsCase{
+            "ShortOptionWithoutValue", {"f", "-a"}, "", {}, false, "option requires an argument -- 'a'"},
+        ArgumentsCase{"LongOptionWithoutValue",
+                      {"f", "--algorithm"},
+                      "",
+                      {},
+                      false,
+                      "option '--algorithm' requires an argument"},
+        ArgumentsCase{
+            "HelpTakesNoValue", {"--help=1"}, "", {}, false, "option '--help' doesn't allow an argument"},
+        ArgumentsCase{"UnknownAlgorithm",
+                      {"-a", "sha3", "f"},
+                      "",
+                      {},
+                      false,
+                      "invalid algorithm 'sha3' (choose crc32, md5, sha1, sha256 or sha512)"},
+        ArgumentsCase{"EmptyAlgorithm",
+                      {"--algorithm=", "f"},
+                      "",
+                      {},
+                      false,
+                      "invalid algorithm '' (choose crc32, md5, sha1, sha256 or sha512)"},
+        ArgumentsCase{"NoFile", {}, "", {}, false, "missing file operand"},
+        ArgumentsCase{"OnlyOptions", {"-a", "md5"}, "", {}, false, "missing file operand"}),
+    [](const testing::TestParamInfo<ArgumentsCase>& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace quorvel

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Runs the quorvel-sum program end to end and holds its output against coreutils, byte for byte.
+# Usage: quorvel-sum-cli.sh QUORVEL_SUM GROUP   (GROUP: coreutils, errors, stdin, sparse)
+set -uo pipefail
+
+sum=$1
+group=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-sum-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# same LABEL EXPECTED-FILE ACTUAL-FILE: byte-exact comparison, with a readable diff when they differ.
+same() {
+    if ! cmp -s "$2" "$3"; then
+        fail "$1"
+        diff <(od -c "$2") <(od -c "$3") | head -20 >&2
+    fi
+}
+
+# Fixtures: the empty file, a short text, exactly one read block, a few MB, and names that need care.
+make_fixtures() {
+    cd "$work" || exit 1
+    : >empty
+    printf 'abc' >abc
+    head -c 32768 /dev/zero | tr '\0' 'q' >block
+    seq 1 600000 >several-mb
+    printf 'x' >'with space'
+    printf 'y' >$'new\nline'
+    printf 'z' >'back\slash'
+    printf 'w' >$'carriage\rreturn'
+    printf 'v' >$'\xff\xfe-not-utf8'
+    printf 'u' >-dash
+    fixtures=(empty abc block several-mb 'with space' $'new\nline' 'back\slash' $'carriage\rreturn'
+              $'\xff\xfe-not-utf8' -dash)
+}
+
+group_coreutils() {
+    make_fixtures
+    local algo
+    for algo in md5 sha1 sha256 sha512; do
+        "${algo}sum" -- "${fixtures[@]}" >expected
+        "$sum" -a "$algo" -- "${fixtures[@]}" >actual || fail "$algo: exit status $?"
+        same "$algo: plain lines as ${algo}sum writes them" expected actual
+    done
+
+    # Several algorithms: per file, the tagged lines of each coreutils tool in algorithm order.
+    : >expected
+    local name
+    for name in "${fixtures[@]}"; do
+        for algo in md5 sha1 sha256 sha512; do
+            "${algo}sum" --tag -- "$name" >>expected
+        done
+    done
+    "$sum" -a sha512 -a md5 -a sha256 -a sha1 -- "${fixtures[@]}" >actual || fail "tagged: exit status $?"
+    same "tagged lines as the --tag forms write them" expected actual
+
+    # CRC-32: the check value, the empty file, and a large file against the CRC in gzip's trailer.
+    printf '123456789' >check
+    printf 'cbf43926  check\n00000000  empty\n' >expected
+    "$sum" -a crc32 check empty >actual
+    same "crc32 check value and empty file" expected actual
+    local trailer
+    trailer=$(gzip -c several-mb | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' ')
+    printf 'CRC32 (several-mb) = %s\n' "$trailer" >expected
+    "$sum" several-mb | head -1 >actual
+    same "crc32 of several MB against gzip" expected actual
+}
+
+group_errors() {
+    make_fixtures
+    mkdir folder
+
+    "$sum" -a md5 abc missing folder empty >out 2>err
+    [[ $? -eq 1 ]] || fail "a missing file gives exit status 1"
+    md5sum abc empty >expected
+    same "the other files still printed" expected out
+    printf 'quorvel-sum: missing: No such file or directory\nquorvel-sum: folder: Is a directory\n' >expected
+    same "one stderr line per failed file" expected err
+
+    "$sum" --help >out 2>err
+    [[ $? -eq 0 ]] || fail "--help exits 0"
+    head -1 out | grep -q '^Usage: quorvel-sum ' || fail "--help prints usage to stdout"
+    [[ ! -s err ]] || fail "--help writes nothing on stderr"
+
+    local arguments expected_line
+    while IFS='|' read -r arguments expected_line; do
+        # shellcheck disable=SC2086 # the table's arguments are split on purpose
+        "$sum" $arguments >out 2>err
+        [[ $? -eq 1 ]] || fail "'$arguments' exits 1"
+        [[ ! -s out ]] || fail "'$arguments' writes nothing on stdout"
+        printf 'quorvel-sum: %s\nTry '\''quorvel-sum --help'\'' for more information.\n' "$expected_line" >expected
+        same "usage error for '$arguments'" expected err
+    done <<'TABLE'
+--bogus abc|unrecognized option '--bogus'
+-x abc|invalid option -- 'x'
+-a whirlpool abc|invalid algorithm 'whirlpool' (choose crc32, md5, sha1, sha256 or sha512)
+-a md5|missing file operand
+|missing file operand
+TABLE
+
+    if [[ -w /dev/full ]]; then
+        "$sum" abc >/dev/full 2>err
+        [[ $? -eq 1 ]] || fail "a failed write gives exit status 1"
+        grep -q '^quorvel-sum: write error' err || fail "a failed write is reported"
+    fi
+}
+
+group_stdin() {
+    make_fixtures
+    # Every algorithm reads one shared pass over a pipe and over a redirected file.
+    local algo
+    for algo in md5 sha1 sha256 sha512; do
+        "${algo}sum" - <several-mb >expected
+        cat several-mb | "$sum" -a "$algo" - >actual
+        same "$algo of a pipe" expected actual
+    done
+    "$sum" several-mb | sed 's/(several-mb)/(-)/' >expected
+    cat several-mb | "$sum" - >actual
+    same "all five of a pipe" expected actual
+    "$sum" - <several-mb >actual
+    same "all five of a redirected file" expected actual
+    "$sum" -a md5 - <&- >out 2>err
+    [[ $? -eq 1 ]] || fail "closed standard input gives exit status 1"
+    printf 'quorvel-sum: -: Bad file descriptor\n' >expected
+    same "closed standard input is reported, not hashed" expected err
+}
+
+# Slow: reads 4 GiB of zeros. Lengths past 2^32 bytes must reach the count and the loop intact.
+group_sparse() {
+    cd "$work" || exit 1
+    truncate -s $((4 * 1024 * 1024 * 1024 + 12345)) big || { fail "cannot make a sparse file"; return; }
+    sha1sum big >expected
+    "$sum" -a sha1 big >actual
+    same "sha1 of a sparse file over 4 GiB" expected actual
+}
+
+case $group in
+coreutils | errors | stdin | sparse) "group_$group" ;;
+*)
+    echo "unknown group '$group'" >&2
+    exit 2
+    ;;
+esac
+[[ $failures -eq 0 ]]

@@ -1,0 +1,125 @@
+// Hex digests, escaped names and the lines built from them.
+#include "SumFormat.h"
+
+#include "Hash.h"
+
+#include <cstring>
+
+namespace quorvel {
+namespace {
+
+constexpr char HexDigits[] = "0123456789abcdef";
+
+} // namespace
+
+std::string HexText(const uint8_t* bytes, size_t count)
+{
+    std::string text;
+    text.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        text += HexDigits[bytes[i] >> 4];
+        text += HexDigits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+std::string Crc32Text(uint32_t crc)
+{
+    std::string text(8, '0');
+    for (int digit = 7; digit >= 0; --digit) {
+        text[static_cast<size_t>(digit)] = HexDigits[crc & 0x0F];
+        crc >>= 4;
+    }
+    return text;
+}
+
+bool NameNeedsEscape(std::string_view name)
+{
+    return name.find_first_of("\\\n\r") != std::string_view::npos;
+}
+
+std::string EscapeName(std::string_view name)
+{
+    std::string escaped;
+    escaped.reserve(name.size() + 8);
+    for (const char c : name) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string PlainLine(std::string_view hex, std::string_view name)
+{
+    const bool escape = NameNeedsEscape(name);
+    std::string line = escape ? "\\" : "";
+    line += hex;
+    line += "  ";
+    line += escape ? EscapeName(name) : std::string(name);
+    line += '\n';
+    return line;
+}
+
+std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex)
+{
+    const bool escape = NameNeedsEscape(name);
+    std::string line = escape ? "\\" : "";
+    line += tag;
+    line += " (";
+    line += escape ? EscapeName(name) : std::string(name);
+    line += ") = ";
+    line += hex;
+    line += '\n';
+    return line;
+}
+
+std::string ResultLines(std::string_view name, const TSumAlgorithmSet& algorithms, const TSumResults& results)
+{
+    std::string lines;
+    const bool single = algorithms.count() == 1;
+    for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
+        const size_t index = SumAlgorithmIndex(algorithm);
+        if (!algorithms.test(index))
+            continue;
+        lines += single ? PlainLine(results[index].Hex, name)
+                        : TaggedLine(SumAlgorithmTag(algorithm), name, results[index].Hex);
+    }
+    return lines;
+}
+
+std::string ResultReason(uint16_t code)
+{
+    switch (code) {
+    case ResultStopped:
+        return "stopped";
+    case ResultInvalidDescriptor:
+        return "algorithm not available";
+    default:
+        return std::strerror(code);
+    }
+}
+
+std::string FailureLine(std::string_view name, uint16_t code)
+{
+    std::string line(SumProgramName);
+    line += ": ";
+    // An empty name would vanish from the line; a newline would split it.
+    line += name.empty() ? std::string("''") : EscapeName(name);
+    line += ": ";
+    line += ResultReason(code);
+    line += '\n';
+    return line;
+}
+
+} // namespace quorvel

@@ -1,0 +1,39 @@
+// The text quorvel-sum writes: hex digests, result lines as md5sum and its kin write them, failure lines.
+#pragma once
+
+#include "SumAlgorithm.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+inline constexpr std::string_view SumProgramName = "quorvel-sum";
+
+// Lower-case hex, two digits per byte in the order given.
+std::string HexText(const uint8_t* bytes, size_t count);
+// The CRC as one 32-bit number: eight digits, most significant first.
+std::string Crc32Text(uint32_t crc);
+
+// A name holding a backslash, newline or carriage return is written with those escaped (\\, \n, \r)
+// and its line starts with a backslash, so that every line names exactly one file.
+bool NameNeedsEscape(std::string_view name);
+std::string EscapeName(std::string_view name);
+
+// "HEX  NAME\n", the line of a single algorithm.
+std::string PlainLine(std::string_view hex, std::string_view name);
+// "TAG (NAME) = HEX\n", one of the lines when several algorithms run.
+std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex);
+
+// Every line for one file whose chosen algorithms all succeeded, in algorithm order.
+std::string ResultLines(std::string_view name, const TSumAlgorithmSet& algorithms,
+                        const TSumResults& results);
+
+// The reason a result code stands for: "stopped", or the system's text for an errno value.
+std::string ResultReason(uint16_t code);
+// "quorvel-sum: NAME: REASON\n", on one line whatever the name holds.
+std::string FailureLine(std::string_view name, uint16_t code);
+
+} // namespace quorvel

@@ -1,0 +1,92 @@
+// quorvel-sum: prints the digests of files from the command line, with the engine's file entries.
+#include "Hash.h"
+#include "StandardStreams.h"
+#include "SumArguments.h"
+#include "SumFormat.h"
+#include "SumRunner.h"
+#include "SumUsage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+using namespace quorvel;
+
+namespace {
+
+void WriteText(std::FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// The first failing algorithm's code, if any chosen algorithm failed.
+std::optional<uint16_t> FirstFailure(const TSumAlgorithmSet& algorithms, const TSumResults& results)
+{
+    for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
+        const size_t index = SumAlgorithmIndex(algorithm);
+        if (algorithms.test(index) && results[index].Code != ResultSuccess)
+            return results[index].Code;
+    }
+    return std::nullopt;
+}
+
+// Output that never reached its destination (a full disk, a closed pipe) must not pass for success.
+bool CloseStandardOutput()
+{
+    const bool failed = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) == 0 && !failed)
+        return true;
+    const int code = errno;
+    std::string line(SumProgramName);
+    line += ": write error";
+    if (code != 0) {
+        line += ": ";
+        line += std::strerror(code);
+    }
+    line += '\n';
+    WriteText(stderr, line);
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool standardInputClosed = ReserveStandardStreams()[0];
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const TSumRequest request = ParseSumArguments(arguments);
+    if (request.ShowHelp) {
+        WriteText(stdout, SumUsageText);
+        return CloseStandardOutput() ? 0 : 1;
+    }
+    if (!request.Error.empty()) {
+        std::string message(SumProgramName);
+        message += ": " + request.Error + "\nTry '" + std::string(SumProgramName) +
+                   " --help' for more information.\n";
+        WriteText(stderr, message);
+        return 1;
+    }
+
+    RegisterDigestAlgorithms();
+    TSumRunner runner(request.Algorithms);
+    bool everyFileRead = true;
+    for (const std::string& name : request.Files) {
+        TSumResults results;
+        if (name != "-")
+            results = runner.Run(name);
+        else if (standardInputClosed)
+            results.fill(TSumResult{static_cast<uint16_t>(EBADF), {}});
+        else
+            results = runner.RunOnStandardInput();
+        if (const auto failure = FirstFailure(request.Algorithms, results)) {
+            std::fflush(stdout); // keep the lines in order when both streams go to one place
+            WriteText(stderr, FailureLine(name, *failure));
+            everyFileRead = false;
+            continue;
+        }
+        WriteText(stdout, ResultLines(name, request.Algorithms, results));
+    }
+    const bool written = CloseStandardOutput();
+    return everyFileRead && written ? 0 : 1;
+}
