@@ -32,14 +32,14 @@ template <int G> inline void Sha1Group(__m128i (&w)[4], __m128i& abcd, __m128i& 
         e = _mm_add_epi32(e0, w[0]);
     else
         e = _mm_sha1nexte_epu32(previous, w[G % 4]);
-    previous = abcd;
-    abcd = _mm_sha1rnds4_epu32(abcd, e, G / 5);
     if constexpr (G >= 3 && G <= 18)
         w[(G + 1) % 4] = _mm_sha1msg2_epu32(w[(G + 1) % 4], w[G % 4]);
     if constexpr (G >= 2 && G <= 17)
         w[(G + 2) % 4] = _mm_xor_si128(w[(G + 2) % 4], w[G % 4]);
     if constexpr (G >= 1 && G <= 16)
         w[(G + 3) % 4] = _mm_sha1msg1_epu32(w[(G + 3) % 4], w[G % 4]);
+    previous = abcd;
+    abcd = _mm_sha1rnds4_epu32(abcd, e, G / 5);
 }
 
 template <int... G>
@@ -64,9 +64,9 @@ constexpr uint32_t Sha256K[64] = {
 template <int G> inline void Sha256Group(__m128i (&w)[4], __m128i& abef, __m128i& cdgh)
 {
     __m128i wk = _mm_add_epi32(w[G % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(Sha256K + 4 * G)));
-    cdgh = _mm_sha256rnds2_epu32(cdgh, abef, wk); // cdgh holds the new ABEF, abef the new CDGH
+    cdgh = _mm_sha256rnds2_epu32(cdgh, abef, wk); // the roles swap: cdgh now holds ABEF
     wk = _mm_shuffle_epi32(wk, 0x0E);
-    abef = _mm_sha256rnds2_epu32(abef, cdgh, wk); // and cdgh the new CDGH
+    abef = _mm_sha256rnds2_epu32(abef, cdgh, wk); // and swap back
     if constexpr (G >= 3 && G <= 14) {
         const __m128i wMinus7 = _mm_alignr_epi8(w[G % 4], w[(G + 3) % 4], 4);
         w[(G + 1) % 4] = _mm_sha256msg2_epu32(_mm_add_epi32(w[(G + 1) % 4], wMinus7), w[G % 4]);
