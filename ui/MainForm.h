@@ -6,10 +6,14 @@
 
 #include "SizeFormat.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
+#include <cstdint>
 
 class QCheckBox;
 class QFrame;
@@ -18,6 +22,12 @@ class QLabel;
 namespace quorvel {
 
 class TASLink;
+class TDigestThread;
+class TThreadCRC32;
+class TThreadMD5;
+class TThreadSHA1;
+class TThreadSHA256;
+class TThreadSHA512;
 class TCaseEdit;
 class TRadioGroup;
 class TSpeedButton;
@@ -94,9 +104,9 @@ public:
     QList<QPixmap> ImageList1;
     QList<QPixmap> ImageList2;
 
-    // The file on display, empty when none. Linux file names are bytes: keep them with
-    // QFile::decodeName and hand them back with QFile::encodeName so that non-UTF-8 names survive.
-    QString CurrentFile;
+    // The file on display, empty when none. Linux file names are bytes, and no QString holds a
+    // name that is not valid UTF-8: the path stays in the system's bytes and is decoded only to show it.
+    QByteArray CurrentFile;
     TSizeFormat SizeFormat;
     QString IniFilePath;
     // The settings values live process-wide in Settings (Settings.h).
@@ -133,27 +143,48 @@ public:
     void SetBusyControls();
     void SetIdleControls();
     void ClearResults();
-    void StartCRC32();
-    void StartMD5();
-    void StartSHA1();
-    void StartSHA256();
-    void StartSHA512();
+    void StartCRC32(const QByteArray& fileName);
+    void StartMD5(const QByteArray& fileName);
+    void StartSHA1(const QByteArray& fileName);
+    void StartSHA256(const QByteArray& fileName);
+    void StartSHA512(const QByteArray& fileName);
+    void CRC32Terminated(TDigestThread* worker);
+    void MD5Terminated(TDigestThread* worker);
+    void SHA1Terminated(TDigestThread* worker);
+    void SHA256Terminated(TDigestThread* worker);
+    void SHA512Terminated(TDigestThread* worker);
+    // The running worker of each algorithm, empty when none; the workers free themselves.
+    QPointer<TThreadCRC32> JobCRC32;
+    QPointer<TThreadMD5> JobMD5;
+    QPointer<TThreadSHA1> JobSHA1;
+    QPointer<TThreadSHA256> JobSHA256;
+    QPointer<TThreadSHA512> JobSHA512;
     // The Escape branch of FormKeyUp.
     void StopOnEscape();
 
     // File selection (MainFormFiles.cpp)
     void BTN_OpenFileNameClick();
-    void ProcessFile(const QString& fileName);
+    void ProcessFile(const QByteArray& fileName);
+    // Takes the first local file of a drop (the drop handler's work once the window is idle).
+    void TakeDroppedFiles(const QList<QUrl>& urls);
 
-    // Display options (MainFormDisplay.cpp)
+    // Display options and results (MainFormDisplay.cpp)
     void GRP_GroupsClick();
     void CHK_MajClick();
     void CHK_BoldClick();
+    void ShowJobError(TCaseEdit* field, uint16_t errorCode);
+    void ApplyGrouping(TCaseEdit* field, int groupIndex);
+    void ApplyCharCase(TCaseEdit* field, bool upperCase);
+    void ApplyBold(TCaseEdit* field, bool bold);
+    // The six fields that share the display options, in their order.
+    QList<TCaseEdit*> DisplayFields() const;
 
     // Comparison (MainFormCompare.cpp)
     void EditCompareChange();
     void BTN_PasteCompareClick();
-    void CompareWithReference();
+    void CompareWithReference(const QString& text);
+    void CompareField(TCaseEdit* field, const QString& reference);
+    void ResetCompareMarks();
 
     // Clipboard (MainFormClipboard.cpp)
     void BTN_CopyCRC32Click();
@@ -162,6 +193,7 @@ public:
     void BTN_CopySHA256Click();
     void BTN_CopySHA512Click();
     void BTN_CopyAllClick();
+    void CopyField(TCaseEdit* field);
 
     // Settings (MainFormSettings.cpp)
     void LoadSettings();

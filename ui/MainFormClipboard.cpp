@@ -15,4 +15,6 @@ void TMainForm::BTN_CopySHA512Click() {}
 
 void TMainForm::BTN_CopyAllClick() {}
 
+void TMainForm::CopyField(TCaseEdit*) {}
+
 } // namespace quorvel

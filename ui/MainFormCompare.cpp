@@ -7,6 +7,10 @@ void TMainForm::EditCompareChange() {}
 
 void TMainForm::BTN_PasteCompareClick() {}
 
-void TMainForm::CompareWithReference() {}
+void TMainForm::CompareWithReference(const QString&) {}
+
+void TMainForm::CompareField(TCaseEdit*, const QString&) {}
+
+void TMainForm::ResetCompareMarks() {}
 
 } // namespace quorvel

@@ -18,6 +18,8 @@ void TMainForm::dropEvent(QDropEvent* event)
     event->ignore();
 }
 
-void TMainForm::ProcessFile(const QString&) {}
+void TMainForm::ProcessFile(const QByteArray&) {}
+
+void TMainForm::TakeDroppedFiles(const QList<QUrl>&) {}
 
 } // namespace quorvel

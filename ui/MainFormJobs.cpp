@@ -28,15 +28,25 @@ void TMainForm::SetIdleControls() {}
 
 void TMainForm::ClearResults() {}
 
-void TMainForm::StartCRC32() {}
+void TMainForm::StartCRC32(const QByteArray&) {}
 
-void TMainForm::StartMD5() {}
+void TMainForm::CRC32Terminated(TDigestThread*) {}
 
-void TMainForm::StartSHA1() {}
+void TMainForm::StartMD5(const QByteArray&) {}
 
-void TMainForm::StartSHA256() {}
+void TMainForm::MD5Terminated(TDigestThread*) {}
 
-void TMainForm::StartSHA512() {}
+void TMainForm::StartSHA1(const QByteArray&) {}
+
+void TMainForm::SHA1Terminated(TDigestThread*) {}
+
+void TMainForm::StartSHA256(const QByteArray&) {}
+
+void TMainForm::SHA256Terminated(TDigestThread*) {}
+
+void TMainForm::StartSHA512(const QByteArray&) {}
+
+void TMainForm::SHA512Terminated(TDigestThread*) {}
 
 void TMainForm::StopOnEscape() {}
 
