@@ -217,6 +217,7 @@ void PrintTable(const BestRateReporter& reporter)
     const double ratio = Ratio(ours, zlib);
     std::printf("%-8s %10.2f %10s %10s %10.2f %11.2fx %7.1fx%s\n", "CRC32", ours, "", "zlib", zlib, ratio,
                 5.0, ratio >= 5.0 ? "" : "  (short)");
+    std::printf("ours: the public Update routines; portable: the portable kernels fed whole blocks.\n");
 }
 
 } // namespace
