@@ -69,24 +69,17 @@ int main(int argc, char** argv)
     }
 
     RegisterDigestAlgorithms();
-    TSumRunner runner(request.Algorithms);
+    TSumRunner runner(request.Algorithms, standardInputClosed);
     bool everyFileRead = true;
-    for (const std::string& name : request.Files) {
-        TSumResults results;
-        if (name != "-")
-            results = runner.Run(name);
-        else if (standardInputClosed)
-            results.fill(TSumResult{static_cast<uint16_t>(EBADF), {}});
-        else
-            results = runner.RunOnStandardInput();
+    runner.Run(request.Files, [&](const std::string& name, const TSumResults& results) {
         if (const auto failure = FirstFailure(request.Algorithms, results)) {
             std::fflush(stdout); // keep the lines in order when both streams go to one place
             WriteText(stderr, FailureLine(name, *failure));
             everyFileRead = false;
-            continue;
+            return;
         }
         WriteText(stdout, ResultLines(name, request.Algorithms, results));
-    }
+    });
     const bool written = CloseStandardOutput();
     return everyFileRead && written ? 0 : 1;
 }

@@ -1,8 +1,9 @@
-// Runs the chosen algorithms over one file, one worker thread per algorithm.
+// Runs the chosen algorithms over the files, one worker thread per algorithm.
 #pragma once
 
 #include "SumAlgorithm.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,23 @@ inline constexpr uint16_t SumReadSize = 32768;
 class TSumRunner
 {
 public:
-    explicit TSumRunner(const TSumAlgorithmSet& algorithms);
+    // standardInputClosed: descriptor 0 was closed at start, so "-" fails with EBADF.
+    TSumRunner(const TSumAlgorithmSet& algorithms, bool standardInputClosed);
 
-    // Each chosen algorithm reads the named file by itself, all at once; the others stay empty.
-    TSumResults Run(const std::string& fileName);
+    using TReport = std::function<void(const std::string& fileName, const TSumResults& results)>;
 
-    // The same for standard input, which is read once and handed to every worker.
-    TSumResults RunOnStandardInput();
+    // Digests every file, "-" being standard input, and reports each one on the calling thread, in
+    // order, once all its algorithms are done. Each chosen algorithm has a worker of its own that
+    // reads the files by itself and may run a little ahead of the slower ones.
+    void Run(const std::vector<std::string>& fileNames, const TReport& report);
 
 private:
+    void RunFiles(const std::string* first, size_t count, const TReport& report);
+    TSumResults RunOnStandardInput();
+
     std::vector<TSumAlgorithm> chosen_;
     std::vector<std::vector<uint8_t>> buffers_; // one read buffer per chosen algorithm, kept across files
+    bool standardInputClosed_;
 };
 
 } // namespace quorvel

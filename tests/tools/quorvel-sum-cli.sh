@@ -59,6 +59,20 @@ group_coreutils() {
     "$sum" -a sha512 -a md5 -a sha256 -a sha1 -- "${fixtures[@]}" >actual || fail "tagged: exit status $?"
     same "tagged lines as the --tag forms write them" expected actual
 
+    # More files than the workers may run ahead of the slowest one, so that held results wrap around.
+    mkdir many
+    local i
+    for ((i = 0; i < 150; i++)); do
+        printf '%d\n' "$i" >"many/$i"
+    done
+    local many=(many/*)
+    for algo in md5 sha1 sha256 sha512; do
+        "${algo}sum" --tag -- "${many[@]}" >"$algo.tagged"
+    done
+    paste -d '\n' md5.tagged sha1.tagged sha256.tagged sha512.tagged >expected
+    "$sum" -a md5 -a sha1 -a sha256 -a sha512 -- "${many[@]}" >actual
+    same "tagged lines of many files, in file order" expected actual
+
     # CRC-32: the check value, the empty file, and a large file against the CRC in gzip's trailer.
     printf '123456789' >check
     printf 'cbf43926  check\n00000000  empty\n' >expected
@@ -124,6 +138,9 @@ group_stdin() {
     same "all five of a pipe" expected actual
     "$sum" - <several-mb >actual
     same "all five of a redirected file" expected actual
+    sha256sum abc - empty - <several-mb >expected
+    "$sum" -a sha256 abc - empty - <several-mb >actual
+    same "standard input between files, read once" expected actual
     "$sum" -a md5 - <&- >out 2>err
     [[ $? -eq 1 ]] || fail "closed standard input gives exit status 1"
     printf 'quorvel-sum: -: Bad file descriptor\n' >expected
