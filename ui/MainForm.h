@@ -11,13 +11,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QMimeData;
 
 namespace quorvel {
 
@@ -165,8 +166,10 @@ public:
     // File selection (MainFormFiles.cpp)
     void BTN_OpenFileNameClick();
     void ProcessFile(const QByteArray& fileName);
-    // Takes the first local file of a drop (the drop handler's work once the window is idle).
-    void TakeDroppedFiles(const QList<QUrl>& urls);
+    // The drop handler: takes the first local file of a drop, or beeps while a job runs.
+    void TakeDroppedFiles(const QMimeData& drop);
+    // The open dialog: returns the chosen path, empty when cancelled. Tests replace it.
+    std::function<QString(const QString& startFolder)> ChooseFile;
 
     // Display options and results (MainFormDisplay.cpp)
     void GRP_GroupsClick();

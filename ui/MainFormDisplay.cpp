@@ -1,26 +1,80 @@
-// Display options: grouping, upper case and bold, carried into the six result fields.
+// Display options and results: grouping, case and weight of the six fields, and the failure text of a job.
+#include "DigestText.h"
 #include "MainForm.h"
+#include "RadioGroup.h"
+#include "Settings.h"
 #include "ValidateEdit.h"
 
+#include <QCheckBox>
+
 namespace quorvel {
+namespace {
 
-void TMainForm::GRP_GroupsClick() {}
+const QColor kFailureRed(255, 0, 0);
 
-void TMainForm::CHK_MajClick() {}
-
-void TMainForm::CHK_BoldClick() {}
-
-void TMainForm::ShowJobError(TCaseEdit*, uint16_t) {}
-
-void TMainForm::ApplyGrouping(TCaseEdit*, int) {}
-
-void TMainForm::ApplyCharCase(TCaseEdit*, bool) {}
-
-void TMainForm::ApplyBold(TCaseEdit*, bool) {}
+} // namespace
 
 QList<TCaseEdit*> TMainForm::DisplayFields() const
 {
     return {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512, EditCompare};
+}
+
+void TMainForm::ShowJobError(TCaseEdit* field, uint16_t errorCode)
+{
+    field->setCharCase(TEditCharCase::ecNormal);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, kFailureRed);
+    field->setPalette(palette);
+    field->setText(JobErrorText(errorCode));
+}
+
+void TMainForm::ApplyGrouping(TCaseEdit* field, int groupIndex)
+{
+    const QString text = field->text();
+    if (text.isEmpty())
+        return;
+    field->setText(GroupText(text, GroupSeparator, GroupWidthOfIndex(groupIndex)));
+}
+
+void TMainForm::ApplyCharCase(TCaseEdit* field, bool upperCase)
+{
+    field->setCharCase(upperCase ? TEditCharCase::ecUpperCase : TEditCharCase::ecLowerCase);
+}
+
+void TMainForm::ApplyBold(TCaseEdit* field, bool bold)
+{
+    field->setBold(bold);
+}
+
+void TMainForm::GRP_GroupsClick()
+{
+    if (!JobsIdle())
+        return;
+    const int index = GRP_Groups->itemIndex();
+    // A stored value outside the items (7, -1) selects an item without being replaced by it;
+    // only a different choice replaces it.
+    if (GroupsItemIndex(Settings.GROUPS) != index)
+        Settings.GROUPS = index;
+    for (TCaseEdit* field : DisplayFields())
+        ApplyGrouping(field, index);
+}
+
+void TMainForm::CHK_MajClick()
+{
+    if (!JobsIdle())
+        return;
+    Settings.MAJ = CHK_Maj->isChecked();
+    for (TCaseEdit* field : DisplayFields())
+        ApplyCharCase(field, Settings.MAJ);
+}
+
+void TMainForm::CHK_BoldClick()
+{
+    if (!JobsIdle())
+        return;
+    Settings.BOLD = CHK_Bold->isChecked();
+    for (TCaseEdit* field : DisplayFields())
+        ApplyBold(field, Settings.BOLD);
 }
 
 } // namespace quorvel

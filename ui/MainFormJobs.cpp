@@ -1,53 +1,238 @@
 // Job control: starting, collecting and stopping one hash job per ticked algorithm.
+#include "CaseEdit.h"
+#include "DigestText.h"
+#include "Feedback.h"
 #include "MainForm.h"
+#include "ProgramFacts.h"
+#include "QuorvelThread.h"
+#include "RadioGroup.h"
+#include "Settings.h"
+#include "SpeedButton.h"
+#include "Systeme.h"
+#include "ValidateEdit.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
 
 namespace quorvel {
+namespace {
+
+const QString kRunningText = QStringLiteral("Calcul en cours...");
+
+// The start routine shared by the five algorithms. The worker is created and its reference set
+// before the pump, so that a second start of the same algorithm inside the pump (a box ticked,
+// unticked and ticked again) finds the job running and is refused: at most one job per algorithm.
+template <typename TWorker>
+void StartJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, const QByteArray& fileName,
+              void (TMainForm::*terminated)(TDigestThread*))
+{
+    if (job)
+        return;
+    AbortRequested = 0;
+    TWorker* worker = nullptr;
+    try {
+        form.SetBusyControls();
+        field->setText(kRunningText);
+        worker = new TWorker;
+        job = worker;
+        QCoreApplication::processEvents();
+        worker->SetFileName(fileName);
+        QObject::connect(worker, &TDigestThread::Terminated, &form, terminated);
+        worker->Resume();
+    } catch (...) {
+        // A worker that never ran would hold its reference for ever and keep the window from closing.
+        if (worker != nullptr && !worker->isRunning() && !worker->isFinished()) {
+            delete worker;
+            job = nullptr;
+            form.SetIdleControls();
+        }
+    }
+}
+
+// The completion handler shared by the five algorithms: runs on the main thread after the body returned.
+template <typename TWorker, typename ResultText>
+void CollectJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, TSpeedButton* copyButton,
+                TDigestThread* finished, ResultText resultText)
+{
+    auto* worker = static_cast<TWorker*>(finished);
+    try {
+        if (worker->ErrorCode() == ResultSuccess) {
+            field->setText(resultText(*worker));
+            form.ApplyGrouping(field, form.GRP_Groups->itemIndex());
+            form.ApplyCharCase(field, form.CHK_Maj->isChecked());
+            form.CompareWithReference(form.EditCompare->text());
+            form.BTN_CopyAll->setEnabled(true);
+            copyButton->setEnabled(true);
+        } else {
+            form.ShowJobError(field, worker->ErrorCode());
+        }
+        QCoreApplication::processEvents();
+    } catch (...) {
+    }
+    if (job == worker)
+        job = nullptr;
+    form.SetIdleControls();
+}
+
+template <typename TWorker> QString BlockDigestText(const TWorker& worker)
+{
+    return DigestToHex(worker.Digest());
+}
+
+// Ticking a box starts its job on the file on display; unticking only records the choice.
+template <typename Start>
+void AlgorithmBoxClicked(TMainForm& form, QCheckBox* box, bool& setting, TSpeedButton* copyButton,
+                         Start start)
+{
+    setting = box->isChecked();
+    if (box->isChecked() && !form.CurrentFile.isEmpty()) {
+        copyButton->setEnabled(false);
+        start(form.CurrentFile);
+    }
+}
+
+} // namespace
 
 bool TMainForm::JobsIdle()
 {
-    return true;
+    return !JobCRC32 && !JobMD5 && !JobSHA1 && !JobSHA256 && !JobSHA512;
 }
 
-void TMainForm::BTN_StopClick() {}
+void TMainForm::StartCRC32(const QByteArray& fileName)
+{
+    StartJob(*this, JobCRC32, EditCRC32, fileName, &TMainForm::CRC32Terminated);
+}
 
-void TMainForm::BTN_CalculateClick() {}
+void TMainForm::StartMD5(const QByteArray& fileName)
+{
+    StartJob(*this, JobMD5, EditMD5, fileName, &TMainForm::MD5Terminated);
+}
 
-void TMainForm::CheckCRC32Click() {}
+void TMainForm::StartSHA1(const QByteArray& fileName)
+{
+    StartJob(*this, JobSHA1, EditSHA1, fileName, &TMainForm::SHA1Terminated);
+}
 
-void TMainForm::CheckMD5Click() {}
+void TMainForm::StartSHA256(const QByteArray& fileName)
+{
+    StartJob(*this, JobSHA256, EditSHA256, fileName, &TMainForm::SHA256Terminated);
+}
 
-void TMainForm::CheckSHA1Click() {}
+void TMainForm::StartSHA512(const QByteArray& fileName)
+{
+    StartJob(*this, JobSHA512, EditSHA512, fileName, &TMainForm::SHA512Terminated);
+}
 
-void TMainForm::CheckSHA256Click() {}
+void TMainForm::CRC32Terminated(TDigestThread* worker)
+{
+    CollectJob(*this, JobCRC32, EditCRC32, BTN_CopyCRC32, worker,
+               [](const TThreadCRC32& crc) { return DigestToHex(crc.Crc()); });
+}
 
-void TMainForm::CheckSHA512Click() {}
+void TMainForm::MD5Terminated(TDigestThread* worker)
+{
+    CollectJob(*this, JobMD5, EditMD5, BTN_CopyMD5, worker, BlockDigestText<TThreadMD5>);
+}
 
-void TMainForm::SetBusyControls() {}
+void TMainForm::SHA1Terminated(TDigestThread* worker)
+{
+    CollectJob(*this, JobSHA1, EditSHA1, BTN_CopySHA1, worker, BlockDigestText<TThreadSHA1>);
+}
 
-void TMainForm::SetIdleControls() {}
+void TMainForm::SHA256Terminated(TDigestThread* worker)
+{
+    CollectJob(*this, JobSHA256, EditSHA256, BTN_CopySHA256, worker, BlockDigestText<TThreadSHA256>);
+}
 
-void TMainForm::ClearResults() {}
+void TMainForm::SHA512Terminated(TDigestThread* worker)
+{
+    CollectJob(*this, JobSHA512, EditSHA512, BTN_CopySHA512, worker, BlockDigestText<TThreadSHA512>);
+}
 
-void TMainForm::StartCRC32(const QByteArray&) {}
+void TMainForm::SetBusyControls()
+{
+    GRP_Groups->setEnabled(false);
+    CHK_Maj->setEnabled(false);
+    CHK_Bold->setEnabled(false);
+    BTN_Stop->setEnabled(true);
+}
 
-void TMainForm::CRC32Terminated(TDigestThread*) {}
+void TMainForm::SetIdleControls()
+{
+    if (!JobsIdle())
+        return;
+    GRP_Groups->setEnabled(true);
+    CHK_Maj->setEnabled(true);
+    CHK_Bold->setEnabled(true);
+    BTN_Stop->setEnabled(false);
+}
 
-void TMainForm::StartMD5(const QByteArray&) {}
+void TMainForm::ClearResults()
+{
+    setWindowTitle(kWindowTitle);
+    EditFileName->clear();
+    LabelFileInfo->clear();
+    ResetCompareMarks();
+    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512})
+        field->clear();
+    for (TSpeedButton* button :
+         {BTN_CopyAll, BTN_CopyCRC32, BTN_CopyMD5, BTN_CopySHA1, BTN_CopySHA256, BTN_CopySHA512})
+        button->setEnabled(false);
+    BTN_Calculate->setEnabled(false);
+}
 
-void TMainForm::MD5Terminated(TDigestThread*) {}
+void TMainForm::CheckCRC32Click()
+{
+    AlgorithmBoxClicked(*this, CheckCRC32, Settings.CRC32, BTN_CopyCRC32,
+                        [this](const QByteArray& file) { StartCRC32(file); });
+}
 
-void TMainForm::StartSHA1(const QByteArray&) {}
+void TMainForm::CheckMD5Click()
+{
+    AlgorithmBoxClicked(*this, CheckMD5, Settings.MD5, BTN_CopyMD5,
+                        [this](const QByteArray& file) { StartMD5(file); });
+}
 
-void TMainForm::SHA1Terminated(TDigestThread*) {}
+void TMainForm::CheckSHA1Click()
+{
+    AlgorithmBoxClicked(*this, CheckSHA1, Settings.SHA1, BTN_CopySHA1,
+                        [this](const QByteArray& file) { StartSHA1(file); });
+}
 
-void TMainForm::StartSHA256(const QByteArray&) {}
+void TMainForm::CheckSHA256Click()
+{
+    AlgorithmBoxClicked(*this, CheckSHA256, Settings.SHA256, BTN_CopySHA256,
+                        [this](const QByteArray& file) { StartSHA256(file); });
+}
 
-void TMainForm::SHA256Terminated(TDigestThread*) {}
+void TMainForm::CheckSHA512Click()
+{
+    AlgorithmBoxClicked(*this, CheckSHA512, Settings.SHA512, BTN_CopySHA512,
+                        [this](const QByteArray& file) { StartSHA512(file); });
+}
 
-void TMainForm::StartSHA512(const QByteArray&) {}
+void TMainForm::BTN_CalculateClick()
+{
+    if (!JobsIdle() || CurrentFile.isEmpty() || !FileExists(CurrentFile)) {
+        CurrentFeedback().Beep();
+        return;
+    }
+    ProcessFile(CurrentFile);
+}
 
-void TMainForm::SHA512Terminated(TDigestThread*) {}
+void TMainForm::BTN_StopClick()
+{
+    if (JobsIdle())
+        return;
+    AbortRequested = 1;
+    BTN_Stop->setEnabled(false);
+}
 
-void TMainForm::StopOnEscape() {}
+void TMainForm::StopOnEscape()
+{
+    BTN_StopClick();
+    CurrentFeedback().Beep();
+}
 
 } // namespace quorvel

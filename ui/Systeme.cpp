@@ -4,6 +4,7 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
+#include <sys/stat.h>
 
 namespace quorvel {
 
@@ -16,9 +17,23 @@ QString StripTrailingBackslashes(const QString& path)
     return path.left(end);
 }
 
+namespace {
+QString& AppDirectoryOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
 QString AppDirectory()
 {
-    return StripTrailingBackslashes(QCoreApplication::applicationDirPath());
+    const QString& folder = AppDirectoryOverride();
+    return StripTrailingBackslashes(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
+}
+
+void OverrideAppDirectory(const QString& folder)
+{
+    AppDirectoryOverride() = folder;
 }
 
 QString SettingsFilePath(const QString& appDirectory)
@@ -47,6 +62,23 @@ QByteArray StoredLinkText()
                                            0x37, 0x2A, 0x36, 0x3F, 0x74, 0x35, 0x28, 0x3D,
                                            0x75, 0x2B, 0x2F, 0x35, 0x28, 0x2C, 0x3F, 0x36};
     return QByteArray(reinterpret_cast<const char*>(stored), sizeof stored);
+}
+
+bool FileExists(const QByteArray& path)
+{
+    struct stat facts
+    {};
+    return !path.isEmpty() && ::stat(path.constData(), &facts) == 0 && !S_ISDIR(facts.st_mode);
+}
+
+QByteArray ExtractFilePath(const QByteArray& path)
+{
+    return path.left(path.lastIndexOf('/') + 1);
+}
+
+QByteArray ExtractFileName(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 } // namespace quorvel
