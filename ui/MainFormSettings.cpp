@@ -1,12 +1,70 @@
 // Settings: read once at creation, applied to the controls, written back at close when allowed.
 #include "MainForm.h"
+#include "ProgramFacts.h"
+#include "RadioGroup.h"
+#include "Settings.h"
+
+#include <QCheckBox>
+#include <QScreen>
+#include <QtMath>
 
 namespace quorvel {
+namespace {
 
-void TMainForm::LoadSettings() {}
+// The screen's resolution as the placement store compares it: with high-DPI scaling the geometry is in
+// device-independent pixels, so a stored position only means the same place at the same physical density.
+int ScreenPixelsPerInch(const QWidget* window)
+{
+    const QScreen* shown = window->screen();
+    return shown == nullptr ? 96 : qRound(shown->logicalDotsPerInch() * shown->devicePixelRatio());
+}
 
-void TMainForm::ApplySettings() {}
+// The window's rectangle in its normal state; a window never shown yet has only its plain geometry.
+QRect NormalRectangle(const QWidget* window)
+{
+    const QRect normal = window->normalGeometry();
+    return normal.isValid() ? normal : window->geometry();
+}
 
-void TMainForm::SaveSettings() {}
+} // namespace
+
+void TMainForm::LoadSettings()
+{
+    const std::optional<FormPlacement::Restored> restored = LoadSettingsFile(
+        IniFilePath, PlacementRect::FromGeometry(NormalRectangle(this)), ScreenPixelsPerInch(this));
+    if (!restored) {
+        return;
+    }
+    if (restored->normal) {
+        // The height limits are already in force, so only the position and the width take effect; placing
+        // the window here replaces the designed centring.
+        setGeometry(restored->normal->ToGeometry());
+    }
+    setWindowState(restored->state);
+}
+
+void TMainForm::ApplySettings()
+{
+    SetShowHint(Settings.HINT);
+    ApplyStayOnTop();
+    // A box or item whose state changes runs its click handler, exactly as a click would.
+    CheckCRC32->setChecked(Settings.CRC32);
+    CheckMD5->setChecked(Settings.MD5);
+    CheckSHA1->setChecked(Settings.SHA1);
+    CheckSHA256->setChecked(Settings.SHA256);
+    CheckSHA512->setChecked(Settings.SHA512);
+    GRP_Groups->setItemIndex(GroupsItemIndex(Settings.GROUPS));
+    CHK_Maj->setChecked(Settings.MAJ);
+    CHK_Bold->setChecked(Settings.BOLD);
+}
+
+void TMainForm::SaveSettings()
+{
+    // A failed save has already told the user; the window closes regardless, so nobody is trapped.
+    SaveSettingsFile(
+        IniFilePath,
+        {PlacementRect::FromGeometry(NormalRectangle(this)), windowState(), ScreenPixelsPerInch(this)},
+        kCopyrightLine);
+}
 
 } // namespace quorvel

@@ -1,9 +1,10 @@
-// Program entry: the application, the system check, then the main window until it closes.
+// Program entry: the application, the translation catalogue, the system check, then the main window.
 #include "Artwork.h"
 #include "DesktopFacts.h"
 #include "Feedback.h"
 #include "MainForm.h"
 #include "StringTable.h"
+#include "Translation.h"
 
 #include <QApplication>
 
@@ -12,6 +13,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(quorvel::ProgramIcon());
+    // The language ("/xx" on the command line, else LANG, else the locale) is chosen before any text is
+    // shown, so that the string table and the window come out translated.
+    quorvel::StartTranslation();
     if (!quorvel::IsWindowsNT()) {
         quorvel::CurrentFeedback().ShowMessage(QStringLiteral("Quorvel"),
                                                quorvel::LoadStr(quorvel::strings::NeedsNT),

@@ -1,0 +1,308 @@
+// The window and its settings file: defaults without a file, what is applied at start, what is written at
+// close, out-of-range grouping, a file that refuses writing, and the placement across resolutions.
+#include "CaseEdit.h"
+#include "Feedback.h"
+#include "IniFile.h"
+#include "MainForm.h"
+#include "ProgramFacts.h"
+#include "RadioGroup.h"
+#include "Settings.h"
+#include "SpeedButton.h"
+#include "Systeme.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QtTest>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace quorvel;
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstRunKeepsTheDefaultsAndCreatesNoFile();
+    void fileWithOnlyTheSwitchGetsEveryWrittenSection();
+    void settingsAndPlacementSurviveARestart();
+    void hintOffHidesEveryHint();
+    void outOfRangeGroupsAreShownClampedAndWrittenBackUnchanged_data();
+    void outOfRangeGroupsAreShownClampedAndWrittenBackUnchanged();
+    void fileThatRefusesWritingIsReportedKeptIntactAndTheWindowCloses();
+    void placementFromAnotherResolutionRestoresOnlyTheState_data();
+    void placementFromAnotherResolutionRestoresOnlyTheState();
+
+private:
+    QString IniPath() const { return QDir(folder_->path()).filePath(QStringLiteral("Quorvel.ini")); }
+    void WriteIni(const QByteArray& text) const;
+    QByteArray ReadIni() const;
+    // A fresh window, created as the program creates it: with the settings values at their defaults.
+    std::unique_ptr<TMainForm> OpenWindow() const;
+    static void CloseWindow(TMainForm& form);
+    // The resolution the window saves at and compares against, taken from a save.
+    int CurrentPixelsPerInch();
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void SettingsTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    OverrideAppDirectory(folder_->path());
+}
+
+void SettingsTest::cleanup()
+{
+    OverrideAppDirectory(QString());
+    folder_.reset();
+    Settings = SettingsValues{};
+    QToolTip::hideText();
+}
+
+void SettingsTest::WriteIni(const QByteArray& text) const
+{
+    QFile file(IniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text), text.size());
+}
+
+QByteArray SettingsTest::ReadIni() const
+{
+    QFile file(IniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<TMainForm> SettingsTest::OpenWindow() const
+{
+    Settings = SettingsValues{};
+    auto form = std::make_unique<TMainForm>();
+    if (form->IniFilePath != IniPath()) {
+        qFatal("the window looks for its settings in %s", qPrintable(form->IniFilePath));
+    }
+    return form;
+}
+
+void SettingsTest::CloseWindow(TMainForm& form)
+{
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+}
+
+int SettingsTest::CurrentPixelsPerInch()
+{
+    WriteIni("[OPTION]\nWRITEINI=1\n");
+    CloseWindow(*OpenWindow());
+    const int pixelsPerInch =
+        IniFile(IniPath()).ReadInteger(QStringLiteral("MAINFORM"), QStringLiteral("PixelsPerInch"), 0);
+    QFile::remove(IniPath());
+    return pixelsPerInch;
+}
+
+void SettingsTest::firstRunKeepsTheDefaultsAndCreatesNoFile()
+{
+    auto form = OpenWindow();
+    const QList<QPair<QCheckBox*, bool>> boxes = {
+        {form->CheckCRC32, true},   {form->CheckMD5, false},    {form->CheckSHA1, false},
+        {form->CheckSHA256, false}, {form->CheckSHA512, false}, {form->CHK_Maj, false},
+        {form->CHK_Bold, false},
+    };
+    for (const auto& [box, ticked] : boxes) {
+        QVERIFY2(box->isChecked() == ticked, qPrintable(box->objectName()));
+    }
+    // The layout selects groups of 8; the settings' default of no grouping wins.
+    QCOMPARE(form->GRP_Groups->itemIndex(), 0);
+    QCOMPARE(form->EditSHA256->charCase(), TEditCharCase::ecLowerCase);
+    QVERIFY(!form->EditSHA256->bold());
+    QVERIFY(form->ShowHint());
+    QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QPoint screenCentre = form->screen()->availableGeometry().center();
+    QVERIFY((form->geometry().center() - screenCentre).manhattanLength() <= 2);
+
+    CloseWindow(*form);
+    QVERIFY(QDir(folder_->path()).isEmpty());
+}
+
+void SettingsTest::fileWithOnlyTheSwitchGetsEveryWrittenSection()
+{
+    WriteIni("[OPTION]\nWRITEINI=1\n");
+    CloseWindow(*OpenWindow());
+
+    const QByteArray text = ReadIni();
+    for (const char* section : {"[OPTION]", "[VERSION]", "[MAINFORM]"}) {
+        QVERIFY2(text.contains(section), text.constData());
+    }
+    QVERIFY2(text.contains("[OPTION]\nWRITEINI=1\n"), text.constData());
+    QVERIFY2(!text.contains("HINT"), text.constData());
+    const IniFile file(IniPath());
+    QCOMPARE(file.ReadString(QStringLiteral("VERSION"), QStringLiteral("COPYRIGHT"), QString()),
+             kCopyrightLine);
+    // The defaults went through the controls and back out unchanged.
+    const QList<QPair<const char*, int>> written = {{"CRC32", 1}, {"MD5", 0},  {"GROUPS", 0},
+                                                    {"MAJ", 0},   {"BOLD", 0}, {"CTRLTOP", 0}};
+    for (const auto& [key, value] : written) {
+        QCOMPARE(file.ReadInteger(QStringLiteral("OPTION"), QString::fromLatin1(key), -99), value);
+    }
+}
+
+void SettingsTest::settingsAndPlacementSurviveARestart()
+{
+    WriteIni("[OPTION]\nWRITEINI=1\nDIRECTORY=/no/such/folder/\nCRC32=0\nMD5=1\nSHA512=1\nGROUPS=2\n"
+             "MAJ=1\nBOLD=1\nCTRLTOP=1\n");
+    QRect placed;
+    {
+        auto form = OpenWindow();
+        QVERIFY(!form->CheckCRC32->isChecked());
+        QVERIFY(form->CheckMD5->isChecked());
+        QVERIFY(!form->CheckSHA1->isChecked());
+        QVERIFY(form->CheckSHA512->isChecked());
+        QCOMPARE(form->GRP_Groups->itemIndex(), 2);
+        QVERIFY(form->CHK_Maj->isChecked());
+        QVERIFY(form->CHK_Bold->isChecked());
+        // The boxes' handlers ran: the options reached the result fields.
+        for (TCaseEdit* field : form->DisplayFields()) {
+            QCOMPARE(field->charCase(), TEditCharCase::ecUpperCase);
+            QVERIFY(field->bold());
+        }
+        QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(Settings.DIRECTORY, QStringLiteral("/no/such/folder/"));
+
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->BTN_Top->click();
+        form->setGeometry(QRect(form->x() + 13, form->y() + 17, form->width() + 40, form->height()));
+        QTRY_COMPARE(form->geometry().width(), form->minimumWidth() + 40);
+        placed = form->geometry();
+        CloseWindow(*form);
+    }
+
+    auto form = OpenWindow();
+    QCOMPARE(form->geometry(), placed);
+    QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(form->CheckMD5->isChecked());
+    QCOMPARE(form->GRP_Groups->itemIndex(), 2);
+    QCOMPARE(Settings.DIRECTORY, QStringLiteral("/no/such/folder/"));
+}
+
+void SettingsTest::hintOffHidesEveryHint()
+{
+    WriteIni("[OPTION]\nHINT=0\n");
+    auto form = OpenWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(!form->ShowHint());
+
+    QList<QWidget*> hinted;
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        if (!control->toolTip().isEmpty()) {
+            hinted << control;
+        }
+    }
+    QVERIFY(hinted.contains(form->BTN_Top));
+    QVERIFY(hinted.size() > 10);
+    for (QWidget* control : hinted) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(control, &help);
+        QVERIFY2(!QToolTip::isVisible(), qPrintable(control->objectName()));
+    }
+}
+
+void SettingsTest::outOfRangeGroupsAreShownClampedAndWrittenBackUnchanged_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("picked"); // the item the user clicks before closing, -1 for none
+    QTest::addColumn<int>("written");
+
+    QTest::newRow("above the last item") << 7 << 3 << -1 << 7;
+    QTest::newRow("negative") << -1 << -1 << -1 << -1;
+    QTest::newRow("in range") << 1 << 1 << -1 << 1;
+    QTest::newRow("above, then the user picks 2") << 7 << 3 << 1 << 1;
+    QTest::newRow("negative, then the user picks 8") << -5 << -1 << 3 << 3;
+}
+
+void SettingsTest::outOfRangeGroupsAreShownClampedAndWrittenBackUnchanged()
+{
+    QFETCH(int, stored);
+    QFETCH(int, selected);
+    QFETCH(int, picked);
+    QFETCH(int, written);
+    WriteIni("[OPTION]\nWRITEINI=1\nGROUPS=" + QByteArray::number(stored) + "\n");
+    auto form = OpenWindow();
+    QCOMPARE(form->GRP_Groups->itemIndex(), selected);
+    if (picked >= 0) {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTest::mouseClick(form->GRP_Groups->button(picked), Qt::LeftButton);
+        QCOMPARE(form->GRP_Groups->itemIndex(), picked);
+    }
+    CloseWindow(*form);
+    QCOMPARE(IniFile(IniPath()).ReadInteger(QStringLiteral("OPTION"), QStringLiteral("GROUPS"), -99),
+             written);
+}
+
+void SettingsTest::fileThatRefusesWritingIsReportedKeptIntactAndTheWindowCloses()
+{
+    const QByteArray original = "; kept as it is\n[OPTION]\nWRITEINI=1\nMD5=1\n";
+    WriteIni(original);
+    // Nobody may write: read-only even for root, who runs the suite in CI.
+    QCOMPARE(chmod(QFile::encodeName(IniPath()).constData(), 0444), 0);
+    RecordingFeedback feedback;
+
+    auto form = OpenWindow();
+    QVERIFY(form->CheckMD5->isChecked());
+    CloseWindow(*form);
+
+    QCOMPARE(feedback.messages,
+             QStringList{QStringLiteral("Quorvel: Impossible d'écrire dans ") + IniPath()});
+    QCOMPARE(ReadIni(), original);
+}
+
+void SettingsTest::placementFromAnotherResolutionRestoresOnlyTheState_data()
+{
+    QTest::addColumn<int>("resolutionShift");
+    QTest::addColumn<int>("showCmd");
+    QTest::addColumn<bool>("positionApplies");
+    QTest::addColumn<Qt::WindowStates>("state");
+
+    QTest::newRow("same resolution, normal") << 0 << 1 << true << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("same resolution, minimised") << 0 << 2 << true << Qt::WindowStates(Qt::WindowMinimized);
+    QTest::newRow("other resolution, maximised") << 48 << 3 << false << Qt::WindowStates(Qt::WindowMaximized);
+    QTest::newRow("other resolution, minimised")
+        << -24 << 6 << false << Qt::WindowStates(Qt::WindowMinimized);
+}
+
+void SettingsTest::placementFromAnotherResolutionRestoresOnlyTheState()
+{
+    QFETCH(int, resolutionShift);
+    QFETCH(int, showCmd);
+    QFETCH(bool, positionApplies);
+    QFETCH(Qt::WindowStates, state);
+    const int pixelsPerInch = CurrentPixelsPerInch();
+    QVERIFY(pixelsPerInch > 0);
+
+    const QRect designed = OpenWindow()->geometry();
+    // The stored rectangle is taller than the window may be: the fixed height wins.
+    WriteIni("[MAINFORM]\nFormVersion=0\nFlags=0\nShowCmd=" + QByteArray::number(showCmd) +
+             "\nPixelsPerInch=" + QByteArray::number(pixelsPerInch + resolutionShift) +
+             "\nMinMaxPos=-1,-1,-1,-1\nNormPos=31,42,831,942\nVisible=0\n");
+    auto form = OpenWindow();
+
+    const QRect expected = positionApplies ? QRect(31, 42, 800, designed.height()) : designed;
+    QCOMPARE(form->geometry(), expected);
+    QCOMPARE(form->windowState(), state);
+}
+
+QTEST_MAIN(SettingsTest)
+#include "tst_Settings.moc"
