@@ -1,16 +1,103 @@
 // Comparison of the results against the reference value typed or pasted into EditCompare.
+#include "CompareText.h"
+#include "Feedback.h"
+#include "FieldColor.h"
 #include "MainForm.h"
+#include "RadioGroup.h"
+#include "ValidateEdit.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
 
 namespace quorvel {
+namespace {
 
-void TMainForm::EditCompareChange() {}
+// The logo pictures of ImageList1.
+constexpr int LogoGrey = 0;
+constexpr int LogoGreen = 1;
+constexpr int LogoRed = 2;
 
-void TMainForm::BTN_PasteCompareClick() {}
+void ShowLogo(const TMainForm& form, int index)
+{
+    if (index < form.ImageList1.size())
+        form.ImgLogo->setPixmap(form.ImageList1.at(index));
+}
 
-void TMainForm::CompareWithReference(const QString&) {}
+} // namespace
 
-void TMainForm::CompareField(TCaseEdit*, const QString&) {}
+void TMainForm::EditCompareChange()
+{
+    CompareWithReference(EditCompare->text());
+}
 
-void TMainForm::ResetCompareMarks() {}
+void TMainForm::BTN_PasteCompareClick()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* offered = clipboard->mimeData();
+    if (offered == nullptr || !offered->hasText())
+        return;
+    const std::optional<QString> reference = PastedReference(clipboard->text());
+    if (!reference) {
+        CurrentFeedback().Beep();
+        return;
+    }
+    EditCompare->setText(*reference);
+    ApplyGrouping(EditCompare, GRP_Groups->itemIndex());
+    CompareWithReference(EditCompare->text());
+}
+
+void TMainForm::CompareWithReference(const QString& text)
+{
+    const QString reference = ReferenceOfText(text);
+    ResetCompareMarks();
+    TCaseEdit* field = nullptr;
+    switch (CompareTargetOfLength(reference.size())) {
+    case TCompareTarget::None:
+        return;
+    case TCompareTarget::CRC32:
+        field = EditCRC32;
+        break;
+    case TCompareTarget::MD5:
+        field = EditMD5;
+        break;
+    case TCompareTarget::SHA1:
+        field = EditSHA1;
+        break;
+    case TCompareTarget::SHA256:
+        field = EditSHA256;
+        break;
+    case TCompareTarget::SHA512:
+        field = EditSHA512;
+        break;
+    }
+    CompareField(field, reference);
+}
+
+void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
+{
+    switch (CompareVerdict(field->text(), reference)) {
+    case TCompareVerdict::Unrelated:
+        SetFieldFontColor(field, FieldBlack);
+        ShowLogo(*this, LogoGrey);
+        break;
+    case TCompareVerdict::Match:
+        SetFieldFontColor(field, FieldGreen);
+        ShowLogo(*this, LogoGreen);
+        break;
+    case TCompareVerdict::Mismatch:
+        SetFieldFontColor(field, FieldRed);
+        ShowLogo(*this, LogoRed);
+        break;
+    }
+}
+
+void TMainForm::ResetCompareMarks()
+{
+    ShowLogo(*this, LogoGrey);
+    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512})
+        SetFieldFontColor(field, FieldBlack);
+}
 
 } // namespace quorvel
