@@ -5,8 +5,10 @@
 #include "Settings.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QtMath>
+#include <algorithm>
 
 namespace quorvel {
 namespace {
@@ -26,6 +28,15 @@ QRect NormalRectangle(const QWidget* window)
     return normal.isValid() ? normal : window->geometry();
 }
 
+// A stored place lying wholly outside every screen (a monitor since removed) would open the window where
+// nobody can reach it; such a place is not used.
+bool ReachableOnSomeScreen(const QRect& place)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* screen) { return screen->availableGeometry().intersects(place); });
+}
+
 } // namespace
 
 void TMainForm::LoadSettings()
@@ -35,7 +46,7 @@ void TMainForm::LoadSettings()
     if (!restored) {
         return;
     }
-    if (restored->normal) {
+    if (restored->normal && ReachableOnSomeScreen(restored->normal->ToGeometry())) {
         // The height limits are already in force, so only the position and the width take effect; placing
         // the window here replaces the designed centring.
         setGeometry(restored->normal->ToGeometry());

@@ -1,5 +1,6 @@
 // The window and its settings file: defaults without a file, what is applied at start, what is written at
-// close, out-of-range grouping, a file that refuses writing, and the placement across resolutions.
+// close, out-of-range grouping, a file that refuses writing, and the placement across resolutions and
+// screens.
 #include "CaseEdit.h"
 #include "Feedback.h"
 #include "IniFile.h"
@@ -38,8 +39,8 @@ private slots:
     void outOfRangeGroupsAreShownClampedAndWrittenBackUnchanged_data();
     void outOfRangeGroupsAreShownClampedAndWrittenBackUnchanged();
     void fileThatRefusesWritingIsReportedKeptIntactAndTheWindowCloses();
-    void placementFromAnotherResolutionRestoresOnlyTheState_data();
-    void placementFromAnotherResolutionRestoresOnlyTheState();
+    void storedPlacementFollowsTheResolutionAndTheScreens_data();
+    void storedPlacementFollowsTheResolutionAndTheScreens();
 
 private:
     QString IniPath() const { return QDir(folder_->path()).filePath(QStringLiteral("Quorvel.ini")); }
@@ -181,6 +182,7 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->BTN_Top->click();
+        QTest::mouseClick(form->CheckSHA1, Qt::LeftButton);
         form->setGeometry(QRect(form->x() + 13, form->y() + 17, form->width() + 40, form->height()));
         QTRY_COMPARE(form->geometry().width(), form->minimumWidth() + 40);
         placed = form->geometry();
@@ -191,6 +193,7 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
     QCOMPARE(form->geometry(), placed);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(form->CheckMD5->isChecked());
+    QVERIFY(form->CheckSHA1->isChecked());
     QCOMPARE(form->GRP_Groups->itemIndex(), 2);
     QCOMPARE(Settings.DIRECTORY, QStringLiteral("/no/such/folder/"));
 }
@@ -269,24 +272,33 @@ void SettingsTest::fileThatRefusesWritingIsReportedKeptIntactAndTheWindowCloses(
     QCOMPARE(ReadIni(), original);
 }
 
-void SettingsTest::placementFromAnotherResolutionRestoresOnlyTheState_data()
+void SettingsTest::storedPlacementFollowsTheResolutionAndTheScreens_data()
 {
     QTest::addColumn<int>("resolutionShift");
     QTest::addColumn<int>("showCmd");
+    QTest::addColumn<QPoint>("storedPlace");
     QTest::addColumn<bool>("positionApplies");
     QTest::addColumn<Qt::WindowStates>("state");
+    const QPoint onScreen(31, 42);
 
-    QTest::newRow("same resolution, normal") << 0 << 1 << true << Qt::WindowStates(Qt::WindowNoState);
-    QTest::newRow("same resolution, minimised") << 0 << 2 << true << Qt::WindowStates(Qt::WindowMinimized);
-    QTest::newRow("other resolution, maximised") << 48 << 3 << false << Qt::WindowStates(Qt::WindowMaximized);
+    QTest::newRow("same resolution, normal")
+        << 0 << 1 << onScreen << true << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("same resolution, minimised")
+        << 0 << 2 << onScreen << true << Qt::WindowStates(Qt::WindowMinimized);
+    QTest::newRow("other resolution, maximised")
+        << 48 << 3 << onScreen << false << Qt::WindowStates(Qt::WindowMaximized);
     QTest::newRow("other resolution, minimised")
-        << -24 << 6 << false << Qt::WindowStates(Qt::WindowMinimized);
+        << -24 << 6 << onScreen << false << Qt::WindowStates(Qt::WindowMinimized);
+    // A monitor that is gone: the window must not open out of reach.
+    QTest::newRow("same resolution, off every screen")
+        << 0 << 1 << QPoint(30000, 20000) << false << Qt::WindowStates(Qt::WindowNoState);
 }
 
-void SettingsTest::placementFromAnotherResolutionRestoresOnlyTheState()
+void SettingsTest::storedPlacementFollowsTheResolutionAndTheScreens()
 {
     QFETCH(int, resolutionShift);
     QFETCH(int, showCmd);
+    QFETCH(QPoint, storedPlace);
     QFETCH(bool, positionApplies);
     QFETCH(Qt::WindowStates, state);
     const int pixelsPerInch = CurrentPixelsPerInch();
@@ -294,12 +306,16 @@ void SettingsTest::placementFromAnotherResolutionRestoresOnlyTheState()
 
     const QRect designed = OpenWindow()->geometry();
     // The stored rectangle is taller than the window may be: the fixed height wins.
+    const QRect stored(storedPlace, QSize(800, 900));
+    const QByteArray normPos = QByteArray::number(stored.left()) + ',' + QByteArray::number(stored.top()) +
+                               ',' + QByteArray::number(stored.left() + stored.width()) + ',' +
+                               QByteArray::number(stored.top() + stored.height());
     WriteIni("[MAINFORM]\nFormVersion=0\nFlags=0\nShowCmd=" + QByteArray::number(showCmd) +
              "\nPixelsPerInch=" + QByteArray::number(pixelsPerInch + resolutionShift) +
-             "\nMinMaxPos=-1,-1,-1,-1\nNormPos=31,42,831,942\nVisible=0\n");
+             "\nMinMaxPos=-1,-1,-1,-1\nNormPos=" + normPos + "\nVisible=0\n");
     auto form = OpenWindow();
 
-    const QRect expected = positionApplies ? QRect(31, 42, 800, designed.height()) : designed;
+    const QRect expected = positionApplies ? QRect(storedPlace, QSize(800, designed.height())) : designed;
     QCOMPARE(form->geometry(), expected);
     QCOMPARE(form->windowState(), state);
 }
