@@ -1,0 +1,537 @@
+// The road from a file to its digests through the real window: workers, job control, drops, the
+// open dialog, the information line and the display of results and failures.
+#include "CaseEdit.h"
+#include "DigestText.h"
+#include "Feedback.h"
+#include "Hash.h"
+#include "MainForm.h"
+#include "QuorvelThread.h"
+#include "RadioGroup.h"
+#include "Settings.h"
+#include "SpeedButton.h"
+#include "ValidateEdit.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kJobTimeoutMs = 60000;
+
+QString OracleHex(const QByteArray& data, const EVP_MD* algorithm)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &length, algorithm, nullptr);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(out), static_cast<int>(length)).toHex());
+}
+
+QString Crc32Hex(const QByteArray& data)
+{
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size()));
+    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
+}
+
+QString Shown(const TCaseEdit* field)
+{
+    return RemoveChar(field->text(), GroupSeparator);
+}
+
+QColor TextColor(const TCaseEdit* field)
+{
+    return field->palette().color(QPalette::Text);
+}
+
+// A FIFO with a writer that sends nothing until told: jobs reading it run until stopped or fed.
+class SilentFifo
+{
+public:
+    explicit SilentFifo(const QString& path) : path_(QFile::encodeName(path))
+    {
+        ::mkfifo(path_.constData(), 0600);
+        writer_ = ::open(path_.constData(), O_RDWR | O_CLOEXEC);
+    }
+    ~SilentFifo() { Close(); }
+    void Close()
+    {
+        if (writer_ >= 0)
+            ::close(writer_);
+        writer_ = -1;
+    }
+    const QByteArray& Path() const { return path_; }
+    bool IsOpen() const { return writer_ >= 0; }
+
+private:
+    QByteArray path_;
+    int writer_ = -1;
+};
+
+QMimeData* DropOf(const QList<QByteArray>& paths)
+{
+    auto* data = new QMimeData;
+    QByteArray list;
+    for (const QByteArray& path : paths)
+        list += "file://" + path.toPercentEncoding("/") + "\r\n";
+    data->setData(QStringLiteral("text/uri-list"), list);
+    return data;
+}
+
+} // namespace
+
+class JobsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void droppedFileGetsTheFiveDigests();
+    void openDialogTakesAFileAndRemembersItsFolder();
+    void placeholderFollowsTheCaseMode();
+    void noAlgorithmTickedStartsNothing();
+    void tickingABoxDuringAJobStartsIt();
+    void stopLeavesBangInRedAndKeepsFinishedResults();
+    void escapeBeepsAndStops();
+    void recalculateAfterTheFileIsGoneOnlyBeeps();
+    void closeIsRefusedWhileBusy();
+    void missingFileShowsTheErrorCode();
+    void dropWhileBusyBeepsAndChangesNothing();
+    void droppedFolderOnlyReplacesCurrentFile();
+    void droppedNonUtf8NameIsDigested();
+    void informationLine_data();
+    void informationLine();
+    void failureTextIsRegrouped();
+
+private:
+    void TickOnly(std::initializer_list<QCheckBox*> boxes);
+    void Drop(const QList<QByteArray>& paths);
+    QByteArray WriteFile(const QString& name, const QByteArray& content);
+    bool WaitIdle()
+    {
+        return QTest::qWaitFor([this] { return form_->JobsIdle(); }, kJobTimeoutMs);
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<RecordingFeedback> feedback_;
+};
+
+void JobsTest::init()
+{
+    Settings = SettingsValues{};
+    AbortRequested = 0;
+    feedback_ = std::make_unique<RecordingFeedback>();
+    form_ = std::make_unique<TMainForm>();
+    form_->GRP_Groups->setItemIndex(0);
+    form_->CHK_Maj->setChecked(false);
+}
+
+void JobsTest::cleanup()
+{
+    AbortRequested = 1; // let any job still waiting end
+    QVERIFY(WaitIdle());
+    form_.reset();
+    feedback_.reset();
+    AbortRequested = 0;
+}
+
+void JobsTest::TickOnly(std::initializer_list<QCheckBox*> boxes)
+{
+    for (QCheckBox* box :
+         {form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512})
+        box->setChecked(std::find(boxes.begin(), boxes.end(), box) != boxes.end());
+}
+
+void JobsTest::Drop(const QList<QByteArray>& paths)
+{
+    std::unique_ptr<QMimeData> data(DropOf(paths));
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's event handler: the application delivers drops only during a real drag.
+    static_cast<QObject*>(form_.get())->event(&drop);
+}
+
+QByteArray JobsTest::WriteFile(const QString& name, const QByteArray& content)
+{
+    QFile file(folder_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write the fixture %s", qPrintable(name));
+    return QFile::encodeName(file.fileName());
+}
+
+void JobsTest::droppedFileGetsTheFiveDigests()
+{
+    QByteArray content(300000, Qt::Uninitialized);
+    std::mt19937 random(5);
+    for (char& c : content)
+        c = static_cast<char>(random());
+    const QByteArray path = WriteFile(QStringLiteral("data.bin"), content);
+    TickOnly({form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512});
+
+    Drop({path, WriteFile(QStringLiteral("second"), "ignored")});
+    QCOMPARE(form_->CurrentFile, path);
+    QVERIFY(WaitIdle());
+    QCOMPARE(Shown(form_->EditCRC32), Crc32Hex(content));
+    QCOMPARE(Shown(form_->EditMD5), OracleHex(content, EVP_md5()));
+    QCOMPARE(Shown(form_->EditSHA1), OracleHex(content, EVP_sha1()));
+    QCOMPARE(Shown(form_->EditSHA256), OracleHex(content, EVP_sha256()));
+    QCOMPARE(Shown(form_->EditSHA512), OracleHex(content, EVP_sha512()));
+    QCOMPARE(form_->EditFileName->text(), QStringLiteral("data.bin"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Quorvel : ") + folder_.path() + QLatin1Char('/'));
+    for (TSpeedButton* copy : {form_->BTN_CopyAll, form_->BTN_CopyCRC32, form_->BTN_CopyMD5,
+                               form_->BTN_CopySHA1, form_->BTN_CopySHA256, form_->BTN_CopySHA512})
+        QVERIFY(copy->isEnabled());
+    QVERIFY(form_->BTN_Calculate->isEnabled());
+    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QVERIFY(form_->GRP_Groups->isEnabled());
+    QCOMPARE(feedback_->beeps, 0);
+}
+
+void JobsTest::openDialogTakesAFileAndRemembersItsFolder()
+{
+    const QByteArray path = WriteFile(QStringLiteral("chosen.txt"), "123456789");
+    TickOnly({form_->CheckCRC32});
+    Settings.DIRECTORY = QStringLiteral("/somewhere/else/");
+    QString startedIn;
+    form_->ChooseFile = [&](const QString& start) {
+        startedIn = start;
+        return QString();
+    };
+    form_->BTN_OpenFileNameClick(); // cancelled: nothing changes
+    QCOMPARE(startedIn, QStringLiteral("/somewhere/else/"));
+    QVERIFY(form_->CurrentFile.isEmpty());
+    QCOMPARE(Settings.DIRECTORY, QStringLiteral("/somewhere/else/"));
+
+    form_->ChooseFile = [&](const QString&) { return QFile::decodeName(path); };
+    form_->BTN_OpenFileNameClick();
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(Settings.DIRECTORY, folder_.path() + QLatin1Char('/'));
+}
+
+void JobsTest::placeholderFollowsTheCaseMode()
+{
+    SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
+    TickOnly({form_->CheckMD5});
+    form_->CHK_Maj->setChecked(false);
+    form_->ProcessFile(fifo.Path());
+    QCOMPARE(form_->EditMD5->text(), QStringLiteral("calcul en cours..."));
+    QVERIFY(!form_->CHK_Maj->isEnabled());
+    QVERIFY(form_->BTN_Stop->isEnabled());
+}
+
+void JobsTest::noAlgorithmTickedStartsNothing()
+{
+    TickOnly({});
+    form_->ProcessFile(WriteFile(QStringLiteral("plain.txt"), "hello"));
+    QVERIFY(form_->JobsIdle());
+    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QVERIFY(form_->BTN_Calculate->isEnabled());
+    QCOMPARE(form_->EditFileName->text(), QStringLiteral("plain.txt"));
+    QVERIFY(form_->LabelFileInfo->text().startsWith(QStringLiteral("5 octets")));
+    // Ticking a box before any file was taken only records the choice.
+    form_->CurrentFile.clear();
+    form_->CheckSHA1->setChecked(true);
+    QVERIFY(Settings.SHA1);
+    QVERIFY(form_->JobsIdle());
+}
+
+void JobsTest::tickingABoxDuringAJobStartsIt()
+{
+    SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
+    TickOnly({form_->CheckCRC32});
+    form_->CurrentFile = fifo.Path();
+    form_->ProcessFile(fifo.Path());
+    QVERIFY(!form_->JobsIdle());
+
+    // The box is unticked and ticked again inside the start's own pump: still one job of that algorithm.
+    TThreadSHA256* duringPump = nullptr;
+    TThreadSHA256* afterToggle = nullptr;
+    QMetaObject::invokeMethod(
+        form_.get(),
+        [&] {
+            duringPump = form_->JobSHA256.data();
+            form_->CheckSHA256->setChecked(false);
+            form_->CheckSHA256->setChecked(true);
+            afterToggle = form_->JobSHA256.data();
+        },
+        Qt::QueuedConnection);
+    form_->CheckSHA256->setChecked(true);
+    QVERIFY(Settings.SHA256);
+    QVERIFY(duringPump != nullptr);
+    QCOMPARE(afterToggle, duringPump);
+    QCOMPARE(form_->JobSHA256.data(), duringPump);
+    QCOMPARE(form_->EditSHA256->text(), QStringLiteral("calcul en cours..."));
+
+    fifo.Close(); // the input ends: both jobs finish
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->JobCRC32, kJobTimeoutMs);
+    QVERIFY(WaitIdle());
+    QVERIFY(form_->GRP_Groups->isEnabled());
+    QVERIFY(form_->CHK_Maj->isEnabled());
+    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QCOMPARE(Shown(form_->EditSHA256).size(), 64);
+}
+
+void JobsTest::stopLeavesBangInRedAndKeepsFinishedResults()
+{
+    TickOnly({form_->CheckCRC32});
+    form_->ProcessFile(WriteFile(QStringLiteral("small"), "123456789"));
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+
+    // Two more jobs on an input that never ends until stopped.
+    SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
+    form_->CurrentFile = fifo.Path();
+    form_->CheckMD5->setChecked(true);
+    form_->CheckSHA512->setChecked(true);
+    QVERIFY(!form_->JobsIdle());
+    QVERIFY(form_->BTN_Stop->isEnabled());
+    QVERIFY(!form_->GRP_Groups->isEnabled());
+
+    QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
+    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QVERIFY(WaitIdle());
+    for (TCaseEdit* field : {form_->EditMD5, form_->EditSHA512}) {
+        QCOMPARE(field->text(), QStringLiteral("!"));
+        QCOMPARE(TextColor(field), QColor(255, 0, 0));
+    }
+    QVERIFY(!form_->BTN_CopyMD5->isEnabled());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QVERIFY(form_->BTN_CopyCRC32->isEnabled());
+    QVERIFY(form_->GRP_Groups->isEnabled());
+    QVERIFY(!form_->BTN_Stop->isEnabled());
+}
+
+void JobsTest::escapeBeepsAndStops()
+{
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    QCOMPARE(feedback_->beeps, 1);
+
+    SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
+    TickOnly({form_->CheckSHA1});
+    form_->ProcessFile(fifo.Path());
+    QVERIFY(!form_->JobsIdle());
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    QCOMPARE(feedback_->beeps, 2);
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditSHA1->text(), QStringLiteral("!"));
+}
+
+void JobsTest::recalculateAfterTheFileIsGoneOnlyBeeps()
+{
+    TickOnly({form_->CheckCRC32});
+    form_->BTN_CalculateClick(); // no file yet
+    QCOMPARE(feedback_->beeps, 1);
+
+    const QByteArray path = WriteFile(QStringLiteral("soon-gone"), "123456789");
+    Drop({path});
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QFile::remove(QFile::decodeName(path));
+    QTest::mouseClick(form_->BTN_Calculate, Qt::LeftButton);
+    QCOMPARE(feedback_->beeps, 2);
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(form_->EditFileName->text(), QStringLiteral("soon-gone"));
+}
+
+void JobsTest::closeIsRefusedWhileBusy()
+{
+    SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
+    TickOnly({form_->CheckCRC32});
+    form_->show();
+    form_->ProcessFile(fifo.Path());
+    QVERIFY(!form_->close());
+    QVERIFY(form_->isVisible());
+    QCOMPARE(feedback_->beeps, 0);
+    form_->BTN_StopClick();
+    QVERIFY(WaitIdle());
+    QVERIFY(form_->close());
+}
+
+void JobsTest::missingFileShowsTheErrorCode()
+{
+    TickOnly({form_->CheckCRC32, form_->CheckSHA256});
+    form_->CHK_Maj->setChecked(true);
+    form_->GRP_Groups->setItemIndex(0);
+    form_->ProcessFile(QFile::encodeName(folder_.filePath(QStringLiteral("missing"))));
+    QVERIFY(WaitIdle());
+    for (TCaseEdit* field : {form_->EditCRC32, form_->EditSHA256}) {
+        QCOMPARE(field->text(), QStringLiteral("Erreur IOResult 2")); // normal case even in upper-case mode
+        QCOMPARE(TextColor(field), QColor(255, 0, 0));
+    }
+    QVERIFY(!form_->BTN_CopyAll->isEnabled());
+    QVERIFY(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")));
+}
+
+void JobsTest::dropWhileBusyBeepsAndChangesNothing()
+{
+    SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
+    TickOnly({form_->CheckCRC32});
+    form_->CurrentFile = fifo.Path();
+    form_->ProcessFile(fifo.Path());
+    Drop({WriteFile(QStringLiteral("other"), "x")});
+    QCOMPARE(feedback_->beeps, 1);
+    QCOMPARE(form_->CurrentFile, fifo.Path());
+    QCOMPARE(form_->EditFileName->text(), QStringLiteral("fifo"));
+    form_->ChooseFile = [](const QString&) -> QString { qFatal("the dialog must not open while busy"); };
+    form_->BTN_OpenFileNameClick();
+    QCOMPARE(feedback_->beeps, 2);
+}
+
+void JobsTest::droppedFolderOnlyReplacesCurrentFile()
+{
+    TickOnly({form_->CheckCRC32});
+    const QByteArray path = WriteFile(QStringLiteral("kept"), "123456789");
+    Drop({path});
+    QVERIFY(WaitIdle());
+    const QString title = form_->windowTitle();
+
+    const QByteArray sub = QFile::encodeName(folder_.filePath(QStringLiteral("sub")));
+    QVERIFY(QDir().mkdir(QFile::decodeName(sub)));
+    Drop({sub});
+    QCOMPARE(form_->CurrentFile, sub);
+    QCOMPARE(form_->windowTitle(), title);
+    QCOMPARE(form_->EditFileName->text(), QStringLiteral("kept"));
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QVERIFY(form_->JobsIdle());
+
+    // An address of another machine is no file of ours: ignored.
+    std::unique_ptr<QMimeData> remote(new QMimeData);
+    remote->setData(QStringLiteral("text/uri-list"),
+                    "http://example.org/file\r\nfile://elsewhere/etc/passwd\r\n");
+    form_->TakeDroppedFiles(*remote);
+    QCOMPARE(form_->CurrentFile, sub);
+}
+
+void JobsTest::droppedNonUtf8NameIsDigested()
+{
+    const QByteArray name = QByteArray("caf\xe9-\xff.bin"); // Latin-1 bytes: not valid UTF-8
+    const QByteArray path = QFile::encodeName(folder_.path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "123456789", 9), 9);
+    ::close(fd);
+    TickOnly({form_->CheckCRC32});
+    Drop({path});
+    QCOMPARE(form_->CurrentFile, path);
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    ::unlink(path.constData()); // QDir cannot list such a name, so the folder's clean-up would miss it
+}
+
+void JobsTest::informationLine_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<QString>("kindPart"); // empty: the line has no kind part
+
+    QTest::newRow("empty file") << "empty"
+                                << "0 octets"
+                                << "";
+    QTest::newRow("sparse 1 234 567 890 bytes") << "sparse"
+                                                << "1 234 567 890 octets"
+                                                << "";
+    QTest::newRow("64-bit ELF program") << "self"
+                                        << ""
+                                        << " - Exécutable 64 bits";
+    QTest::newRow("32-bit ELF program") << "elf32"
+                                        << ""
+                                        << " - Exécutable 32 bits";
+    QTest::newRow("DOS program") << "dos"
+                                 << ""
+                                 << " - Exécutable DOS bits";
+    QTest::newRow("PE32 program") << "pe32"
+                                  << ""
+                                  << " - Exécutable 32 bits";
+    QTest::newRow("shared library") << "library"
+                                    << ""
+                                    << "";
+}
+
+void JobsTest::informationLine()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, sizeText);
+    QFETCH(QString, kindPart);
+
+    QByteArray path;
+    auto header = [](std::initializer_list<std::pair<int, QByteArray>> fields, int size) {
+        QByteArray bytes(size, '\0');
+        for (const auto& [offset, value] : fields)
+            bytes.replace(offset, value.size(), value);
+        return bytes;
+    };
+    if (fixture == QLatin1String("empty")) {
+        path = WriteFile(fixture, {});
+    } else if (fixture == QLatin1String("sparse")) {
+        path = WriteFile(fixture, {});
+        QVERIFY(::truncate(path.constData(), 1234567890) == 0);
+    } else if (fixture == QLatin1String("self")) {
+        path = QFile::encodeName(QCoreApplication::applicationFilePath());
+    } else if (fixture == QLatin1String("elf32")) {
+        // ELF, 32-bit, little-endian, version 1, an executable for i386.
+        path = WriteFile(fixture, header({{0, QByteArray("\x7f"
+                                                         "ELF\x01\x01\x01",
+                                                         7)},
+                                          {16, QByteArray("\x02\x00\x03\x00\x01\x00\x00\x00", 8)},
+                                          {40, QByteArray("\x34\x00\x20\x00\x00\x00\x28\x00", 8)}},
+                                         64));
+    } else if (fixture == QLatin1String("dos")) {
+        path = WriteFile(fixture, header({{0, "MZ"}}, 128));
+    } else if (fixture == QLatin1String("pe32")) {
+        path = WriteFile(fixture, header({{0, "MZ"},
+                                          {0x3C, QByteArray("\x80\x00\x00\x00", 4)},
+                                          {0x80, QByteArray("PE\x00\x00\x4c\x01", 6)},
+                                          {0x80 + 20, QByteArray("\xe0\x00\x02\x01\x0b\x01", 6)},
+                                          {0x80 + 24 + 68, QByteArray("\x03\x00", 2)}},
+                                         0x80 + 24 + 0xE0));
+    } else if (fixture == QLatin1String("library")) {
+        Dl_info info{};
+        QVERIFY(::dladdr(reinterpret_cast<void*>(&EVP_sha256), &info) != 0);
+        path = info.dli_fname;
+    }
+    TickOnly({});
+    form_->ProcessFile(path);
+    const QString line = form_->LabelFileInfo->text();
+    if (!sizeText.isEmpty())
+        QVERIFY2(line.startsWith(sizeText + QLatin1Char(' ')) || line == sizeText, qPrintable(line));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}( \\d{3})* octets")).match(line).hasMatch(),
+             qPrintable(line));
+    if (kindPart.isEmpty())
+        QVERIFY2(!line.contains(QStringLiteral("Exécutable")), qPrintable(line));
+    else
+        QVERIFY2(line.endsWith(kindPart), qPrintable(line));
+}
+
+void JobsTest::failureTextIsRegrouped()
+{
+    TCaseEdit* field = form_->EditMD5;
+    form_->GRP_Groups->setItemIndex(1);
+    form_->ShowJobError(field, 5);
+    QCOMPARE(field->text(), QStringLiteral("Erreur IOResult 5"));
+    form_->GRP_Groups->setItemIndex(0);
+    QCOMPARE(field->text(), QStringLiteral("ErreurIOResult5"));
+    form_->GRP_Groups->setItemIndex(3);
+    QCOMPARE(field->text(), QStringLiteral("ErreurIO Result5"));
+    form_->CHK_Maj->setChecked(true); // the next case change applies to failure texts as well
+    QCOMPARE(field->text(), QStringLiteral("ERREURIO RESULT5"));
+}
+
+QTEST_MAIN(JobsTest)
+#include "tst_Jobs.moc"
