@@ -2,7 +2,9 @@
 BUILD := build
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps build run test bench clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run test bench install clean
 
 all: build
 
@@ -23,6 +25,9 @@ bench: deps
 	@cmake -S . -B $(BUILD)-bench $(CMAKE_FLAGS) -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)-bench
 	@bench/run-bench $(BUILD)-bench
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench
