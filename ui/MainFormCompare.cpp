@@ -77,6 +77,8 @@ void TMainForm::CompareWithReference(const QString& text)
 
 void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
 {
+    if (field == nullptr)
+        return;
     switch (CompareVerdict(field->text(), reference)) {
     case TCompareVerdict::Unrelated:
         SetFieldFontColor(field, FieldBlack);
