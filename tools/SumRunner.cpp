@@ -2,18 +2,21 @@
 #include "SumRunner.h"
 
 #include "CRC32.h"
+#include "InputFanOut.h"
 #include "MD5.h"
 #include "SHA1.h"
 #include "SHA256.h"
 #include "SHA512.h"
-#include "StandardInputFanOut.h"
 #include "SumFormat.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -56,6 +59,22 @@ TSumResult RunAlgorithm(TSumAlgorithm algorithm, const std::string& fileName, ui
     return {};
 }
 
+// Whether the name stands for data that can be read only once: a pipe, a FIFO, a character device.
+// Several workers opening such a file each would split its bytes between them, or each get others.
+bool IsStream(const std::string& fileName)
+{
+    if (fileName == "-")
+        return true;
+    struct stat facts
+    {};
+    return ::stat(fileName.c_str(), &facts) == 0 && (S_ISFIFO(facts.st_mode) || S_ISCHR(facts.st_mode));
+}
+
+uint16_t LastErrorCode()
+{
+    return static_cast<uint16_t>(static_cast<unsigned>(errno) & 0xFFFFu);
+}
+
 } // namespace
 
 TSumRunner::TSumRunner(const TSumAlgorithmSet& algorithms, bool standardInputClosed)
@@ -71,15 +90,15 @@ TSumRunner::TSumRunner(const TSumAlgorithmSet& algorithms, bool standardInputClo
 
 void TSumRunner::Run(const std::vector<std::string>& fileNames, const TReport& report)
 {
-    // Standard input can be read by all workers only at one time, so each "-" splits the list.
+    // A stream must be read by all workers at the same time, so each one splits the list.
     auto begin = fileNames.begin();
     while (begin != fileNames.end()) {
-        const auto end = std::find(begin, fileNames.end(), "-");
+        const auto end = std::find_if(begin, fileNames.end(), IsStream);
         if (begin != end)
             RunFiles(&*begin, static_cast<size_t>(end - begin), report);
         if (end == fileNames.end())
             break;
-        report(*end, RunOnStandardInput());
+        report(*end, RunOnStream(*end));
         begin = end + 1;
     }
 }
@@ -129,18 +148,39 @@ void TSumRunner::RunFiles(const std::string* first, size_t count, const TReport&
         worker.join();
 }
 
-TSumResults TSumRunner::RunOnStandardInput()
+TSumResults TSumRunner::RunOnStream(const std::string& fileName)
+{
+    if (fileName == "-") {
+        if (standardInputClosed_) {
+            TSumResults results;
+            for (const TSumAlgorithm algorithm : chosen_)
+                results[SumAlgorithmIndex(algorithm)].Code = static_cast<uint16_t>(EBADF);
+            return results;
+        }
+        return RunOnOpenStream(STDIN_FILENO);
+    }
+    // Waiting here for a FIFO's writer is what a command-line user expects, as with cat.
+    const int source = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (source < 0) {
+        TSumResults results;
+        const uint16_t code = LastErrorCode();
+        for (const TSumAlgorithm algorithm : chosen_)
+            results[SumAlgorithmIndex(algorithm)].Code = code;
+        return results;
+    }
+    TSumResults results = RunOnOpenStream(source);
+    ::close(source);
+    return results;
+}
+
+TSumResults TSumRunner::RunOnOpenStream(int source)
 {
     TSumResults results;
     const auto failAll = [&](uint16_t code) {
         for (const TSumAlgorithm algorithm : chosen_)
             results[SumAlgorithmIndex(algorithm)] = TSumResult{code, {}};
     };
-    if (standardInputClosed_) {
-        failAll(static_cast<uint16_t>(EBADF));
-        return results;
-    }
-    TStandardInputFanOut fanOut(chosen_.size());
+    TInputFanOut fanOut(source, chosen_.size());
     if (fanOut.SetupError() != 0) {
         failAll(fanOut.SetupError());
         return results;
@@ -158,7 +198,7 @@ TSumResults TSumRunner::RunOnStandardInput()
     for (std::thread& worker : workers)
         worker.join();
     pump.join();
-    // The workers saw a clean end of their pipes; a failed read of the input still spoils every digest.
+    // The workers saw a clean end of their pipes; a failed read of the source still spoils every digest.
     if (fanOut.ReadError() != 0)
         failAll(fanOut.ReadError());
     return results;

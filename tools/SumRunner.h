@@ -21,12 +21,14 @@ public:
 
     // Digests every file, "-" being standard input, and reports each one on the calling thread, in
     // order, once all its algorithms are done. Each chosen algorithm has a worker of its own that
-    // reads the files by itself and may run a little ahead of the slower ones.
+    // reads the files by itself and may run a little ahead of the slower ones. Streams (standard
+    // input, FIFOs, character devices) are read once and shared by the workers.
     void Run(const std::vector<std::string>& fileNames, const TReport& report);
 
 private:
     void RunFiles(const std::string* first, size_t count, const TReport& report);
-    TSumResults RunOnStandardInput();
+    TSumResults RunOnStream(const std::string& fileName);
+    TSumResults RunOnOpenStream(int source);
 
     std::vector<TSumAlgorithm> chosen_;
     std::vector<std::vector<uint8_t>> buffers_; // one read buffer per chosen algorithm, kept across files

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the quorvel-sum program end to end and holds its output against coreutils, byte for byte.
-# Usage: quorvel-sum-cli.sh QUORVEL_SUM GROUP   (GROUP: coreutils, errors, stdin, sparse)
+# Usage: quorvel-sum-cli.sh QUORVEL_SUM GROUP   (GROUP: coreutils, errors, streams, sparse)
 set -uo pipefail
 
-sum=$1
+sum=$(realpath "$1")
 group=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-sum-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -124,7 +124,7 @@ TABLE
     fi
 }
 
-group_stdin() {
+group_streams() {
     make_fixtures
     # Every algorithm reads one shared pass over a pipe and over a redirected file.
     local algo
@@ -138,6 +138,22 @@ group_stdin() {
     same "all five of a pipe" expected actual
     "$sum" - <several-mb >actual
     same "all five of a redirected file" expected actual
+    # Named streams are read once too: a FIFO whose writer may come before or after the open, a pipe
+    # from process substitution, a character device.
+    mkfifo fifo
+    # The writer gives up after a while, so that a reader that never opens the FIFO fails instead of hanging.
+    timeout 60 sh -c 'cat several-mb >fifo' &
+    "$sum" -a md5 -a sha1 -a sha256 -a sha512 fifo >actual
+    wait
+    "$sum" -a md5 -a sha1 -a sha256 -a sha512 several-mb | sed 's/(several-mb)/(fifo)/' >expected
+    same "all algorithms of a FIFO" expected actual
+    "$sum" -a crc32 -a sha1 <(cat several-mb) | cut -d= -f2 >actual
+    "$sum" -a crc32 -a sha1 several-mb | cut -d= -f2 >expected
+    same "process substitution" expected actual
+    "$sum" -a md5 -a sha1 abc /dev/null | sed 's|(/dev/null)|(empty)|' >actual
+    "$sum" -a md5 -a sha1 abc empty >expected
+    same "a character device between files" expected actual
+
     sha256sum abc - empty - <several-mb >expected
     "$sum" -a sha256 abc - empty - <several-mb >actual
     same "standard input between files, read once" expected actual
@@ -157,7 +173,7 @@ group_sparse() {
 }
 
 case $group in
-coreutils | errors | stdin | sparse) "group_$group" ;;
+coreutils | errors | streams | sparse) "group_$group" ;;
 *)
     echo "unknown group '$group'" >&2
     exit 2

@@ -1,5 +1,5 @@
-// One read of standard input, written to a pipe per worker.
-#include "StandardInputFanOut.h"
+// One read of a stream, written to a pipe per worker.
+#include "InputFanOut.h"
 
 #include <cerrno>
 #include <csignal>
@@ -57,7 +57,7 @@ void DiscardPendingPipeSignal()
 
 } // namespace
 
-TStandardInputFanOut::TStandardInputFanOut(size_t readers)
+TInputFanOut::TInputFanOut(int source, size_t readers) : source_(source)
 {
     for (size_t i = 0; i < readers; ++i) {
         int ends[2];
@@ -70,7 +70,7 @@ TStandardInputFanOut::TStandardInputFanOut(size_t readers)
     }
 }
 
-TStandardInputFanOut::~TStandardInputFanOut()
+TInputFanOut::~TInputFanOut()
 {
     for (const int fd : readEnds_)
         if (fd >= 0)
@@ -80,26 +80,26 @@ TStandardInputFanOut::~TStandardInputFanOut()
             ::close(fd);
 }
 
-std::string TStandardInputFanOut::ReaderName(size_t reader) const
+std::string TInputFanOut::ReaderName(size_t reader) const
 {
     return "/proc/self/fd/" + std::to_string(readEnds_[reader]);
 }
 
-void TStandardInputFanOut::Pump()
+void TInputFanOut::Pump()
 {
     BlockPipeSignalOnThisThread();
     std::vector<uint8_t> block(PumpBlockSize);
     size_t listening = writeEnds_.size();
     while (listening > 0) {
-        const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+        const ssize_t got = ::read(source_, block.data(), block.size());
         if (got == 0)
             break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                // Standard input was handed over in non-blocking mode: wait for data instead of spinning.
-                pollfd waiting{STDIN_FILENO, POLLIN, 0};
+                // The source was handed over in non-blocking mode: wait for data instead of spinning.
+                pollfd waiting{source_, POLLIN, 0};
                 ::poll(&waiting, 1, -1);
                 continue;
             }
@@ -124,7 +124,7 @@ void TStandardInputFanOut::Pump()
     DiscardPendingPipeSignal();
 }
 
-void TStandardInputFanOut::ReaderDone(size_t reader)
+void TInputFanOut::ReaderDone(size_t reader)
 {
     if (readEnds_[reader] >= 0)
         ::close(readEnds_[reader]);
