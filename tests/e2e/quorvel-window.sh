@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# Drives the real program under its own Xvfb display with xdotool and reads its results with xclip.
+# Usage: quorvel-window.sh QUORVEL [GRAB_WINDOW SCREENSHOT.png]
+#   With a grab tool and an output file, also saves a picture of the window showing results and a match.
+# Exit status: 0 passed, 1 failed, 77 skipped (no X server could be started).
+set -uo pipefail
+
+program=$1
+grab_tool=${2:-}
+screenshot=${3:-}
+
+# Generous limits: the machine may be shared and the program may run under sanitizers.
+readonly patience=120
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-window.XXXXXX")
+xvfb_pid=
+app_pid=
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+    [[ -n "$app_pid" ]] && wait "$app_pid" 2>/dev/null
+    [[ -n "$xvfb_pid" ]] && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -s "$work/app.log" ]]; then
+        echo "--- program output:" >&2
+        cat "$work/app.log" >&2
+    fi
+    exit 1
+}
+
+for tool in Xvfb xdotool xclip gzip md5sum sha1sum sha256sum sha512sum; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
+done
+
+# until SECONDS-LIMIT DESCRIPTION COMMAND...: polls COMMAND until it succeeds, or fails the test.
+until_true() {
+    local limit=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null; do
+        ((SECONDS < deadline)) || fail "gave up after ${limit}s waiting for $what"
+        [[ -z "$app_pid" ]] || kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for $what"
+        sleep 0.2 # the poll interval, not a synchronisation
+    done
+}
+
+# --- an X server of our own: Xvfb picks a free display number and writes it to us when it is ready.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local deadline=$((SECONDS + 30))
+    until [[ -s "$work/display" ]]; do
+        if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+            echo "SKIP: Xvfb could not start:" >&2
+            cat "$work/xvfb.log" >&2
+            exit 77
+        fi
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# --- the program in a folder of its own, with a settings file that ticks all five algorithms.
+start_program() {
+    mkdir -p "$work/app" "$work/files" "$work/home" "$work/runtime"
+    chmod 700 "$work/runtime"
+    cp "$program" "$work/app/quorvel"
+    printf '[OPTION]\r\nCRC32=1\r\nMD5=1\r\nSHA1=1\r\nSHA256=1\r\nSHA512=1\r\n' >"$work/app/Quorvel.ini"
+    cp "$work/app/Quorvel.ini" "$work/settings-before"
+    # A neutral desktop: the X platform at scale 1 (the designed pixel positions hold), no theme plug-in,
+    # French texts (no catalogue), and a home of its own so that no stored dialog state leaks in.
+    env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u LANGUAGE -u WAYLAND_DISPLAY \
+        QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+        HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" \
+        "$work/app/quorvel" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    window=$(timeout "$patience" xdotool search --sync --all --onlyvisible --pid "$app_pid" --name 'Quorvel' |
+        head -n1)
+    [[ -n "$window" ]] || fail "the main window did not appear"
+}
+
+# --- input: the designed positions of the controls, in window coordinates (panel origin + control centre).
+readonly open_x=652 open_y=97          # BTN_OpenFileName
+readonly copy_all_x=652 copy_all_y=137 # BTN_CopyAll
+readonly field_x=365                   # the result fields, one row every 30 pixels
+readonly -a field_y=(167 197 227 257 287)
+readonly compare_x=365 compare_y=337 # EditCompare
+readonly recalc_x=390 stop_x=500 close_x=610 buttons_y=377
+
+focus_window() {
+    xdotool windowfocus --sync "$window" || fail "cannot focus the main window"
+}
+
+# Moves in from a neutral spot first: a button learns that the pointer is over it only from a move.
+click() {
+    xdotool mousemove --window "$window" 5 5 mousemove --window "$window" "$1" "$2" click 1 ||
+        fail "cannot click at $1,$2"
+}
+
+other_windows() {
+    xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -vx "$window"
+}
+
+no_other_window() {
+    ! other_windows >/dev/null
+}
+
+clipboard_to() {
+    timeout 10 xclip -o -selection clipboard >"$1" 2>/dev/null
+}
+
+# Reads result field INDEX (0 CRC32 .. 4 SHA-512) the way a user would: select it all and copy it.
+field_text() {
+    focus_window
+    click "$field_x" "${field_y[$1]}"
+    xdotool key ctrl+a ctrl+c
+    timeout 10 xclip -o -selection clipboard 2>/dev/null
+}
+
+# The running text follows the field's letter case, so the comparison ignores case.
+field_shows() {
+    local shown
+    shown=$(field_text "$1")
+    [[ "${shown,,}" == "${2,,}" ]]
+}
+
+all_fields_show() {
+    local i
+    for i in 0 1 2 3 4; do
+        field_shows "$i" "$1" || return 1
+    done
+}
+
+# Takes PATH through the real open dialog: the folder button, the path typed in, Return.
+open_with_dialog() {
+    focus_window
+    click "$open_x" "$open_y"
+    until_true 30 "the open dialog" other_windows
+    local dialog
+    dialog=$(other_windows | head -n1)
+    xdotool windowfocus --sync "$dialog" || fail "cannot focus the open dialog"
+    xdotool type --delay 5 "$1"
+    xdotool key Return
+    until_true 30 "the open dialog to close" no_other_window
+}
+
+# --- expectations: digests from coreutils; CRC-32 from the gzip trailer (little-endian, bytes 8..5 from the end).
+crc32_of() {
+    gzip -c <"$1" | tail -c 8 | head -c 4 | od -An -tx4 --endian=little | tr -d ' \n'
+}
+
+digest_of() {
+    "$1" <"$2" | cut -d' ' -f1
+}
+
+report_has_digests() {
+    click "$copy_all_x" "$copy_all_y"
+    clipboard_to "$work/report" || return 1
+    grep -aq $'^SHA-512  : [0-9a-f]\\{128\\}$' <(tr -d '\r' <"$work/report")
+}
+
+# same LABEL EXPECTED-FILE ACTUAL-FILE: byte for byte, with a readable difference when they differ.
+same() {
+    if ! cmp -s "$2" "$3"; then
+        echo "--- $1, expected against actual (cat -A: ^M is CR, \$ ends a line):" >&2
+        diff --label expected --label actual <(cat -A "$2") <(cat -A "$3") | head -40 >&2
+        fail "$1 differs"
+    fi
+}
+
+start_xvfb
+start_program
+
+# 1. A file through the open dialog; the report of all five results against coreutils and the layout.
+sample="$work/files/sample data.bin"
+# 1 000 003 bytes: many read blocks and a tail that fills none of the block sizes.
+head -c 1000003 /dev/urandom >"$sample"
+open_with_dialog "$sample"
+until_true "$patience" "the five results in the report" report_has_digests
+
+info=$(sed -n '5p' "$work/report" | tr -d '\r')
+info=${info#         : }
+[[ "$info" =~ ^[0-9]{1,3}(\ [0-9]{3})*\ octets(\ -\ .+)?$ ]] || fail "information line: '$info'"
+[[ "${info%% octets*}" == "1 000 003" ]] || fail "size in the information line: '$info'"
+{
+    printf 'Quorvel 1.3.0.0\r\n\r\n'
+    printf 'Dossier  : %s\r\n' "$work/files/"
+    printf 'Fichier  : %s\r\n' "sample data.bin"
+    printf '         : %s\r\n' "$info"
+    printf '\r\nCRC32    : %s' "$(crc32_of "$sample")"
+    printf '\r\nMD5      : %s' "$(digest_of md5sum "$sample")"
+    printf '\r\nSHA-1    : %s' "$(digest_of sha1sum "$sample")"
+    printf '\r\nSHA-256  : %s' "$(digest_of sha256sum "$sample")"
+    printf '\r\nSHA-512  : %s' "$(digest_of sha512sum "$sample")"
+} >"$work/expected"
+same "report" "$work/expected" "$work/report"
+
+# 2. A reference typed into the comparison field joins the report after an empty line.
+reference=$(digest_of sha256sum "$sample")
+focus_window
+click "$compare_x" "$compare_y"
+xdotool type --delay 5 "$reference"
+printf '\r\n\r\nComparer : %s' "$reference" >>"$work/expected"
+report_matches() {
+    click "$copy_all_x" "$copy_all_y"
+    clipboard_to "$work/report" && cmp -s "$work/expected" "$work/report"
+}
+until_true 30 "the report with the reference" report_matches
+if [[ -n "$screenshot" ]]; then
+    "$grab_tool" "$window" "$screenshot" || fail "cannot save the screenshot"
+fi
+
+# 3. Stop on a large file: every job ends early and its field shows "!".
+big="$work/files/large.bin"
+truncate -s 256G "$big" || fail "cannot make a sparse file"
+open_with_dialog "$big"
+# The last job has started once its field shows the running text; a stop before would find nothing to stop.
+until_true 30 "the SHA-512 job to start" field_shows 4 "Calcul en cours..."
+click "$stop_x" "$buttons_y"
+until_true "$patience" 'every field to show "!" after Arreter' all_fields_show '!'
+
+# 4. Recalculer, then Escape stops the jobs the same way.
+click "$recalc_x" "$buttons_y"
+until_true 30 "the SHA-512 job to start again" field_shows 4 "Calcul en cours..."
+focus_window
+xdotool key Escape
+until_true "$patience" 'every field to show "!" after Escape' all_fields_show '!'
+
+# 5. Quitter ends the process, cleanly; without WRITEINI the settings file is left as it was.
+click "$close_x" "$buttons_y"
+deadline=$((SECONDS + 30))
+while kill -0 "$app_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end after Quitter"
+    sleep 0.2
+done
+wait "$app_pid"
+status=$?
+app_pid=
+((status == 0)) || fail "the program ended with status $status"
+same "settings file" "$work/settings-before" "$work/app/Quorvel.ini"
+echo "PASS: open dialog, five digests and report, comparison, Arreter, Escape, Quitter"
