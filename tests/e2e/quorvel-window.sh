@@ -177,7 +177,10 @@ start_xvfb
 start_program
 
 # 1. A file through the open dialog; the report of all five results against coreutils and the layout.
-sample="$work/files/sample data.bin"
+# The screenshot shows a name a reader recognises; the test itself needs a space in the name.
+sample_name="sample data.bin"
+[[ -z "$screenshot" ]] || sample_name="rapport annuel.pdf"
+sample="$work/files/$sample_name"
 # 1 000 003 bytes: many read blocks and a tail that fills none of the block sizes.
 head -c 1000003 /dev/urandom >"$sample"
 open_with_dialog "$sample"
@@ -190,7 +193,7 @@ info=${info#         : }
 {
     printf 'Quorvel 1.3.0.0\r\n\r\n'
     printf 'Dossier  : %s\r\n' "$work/files/"
-    printf 'Fichier  : %s\r\n' "sample data.bin"
+    printf 'Fichier  : %s\r\n' "$sample_name"
     printf '         : %s\r\n' "$info"
     printf '\r\nCRC32    : %s' "$(crc32_of "$sample")"
     printf '\r\nMD5      : %s' "$(digest_of md5sum "$sample")"
@@ -212,7 +215,7 @@ report_matches() {
 }
 until_true 30 "the report with the reference" report_matches
 if [[ -n "$screenshot" ]]; then
-    "$grab_tool" "$window" "$screenshot" || fail "cannot save the screenshot"
+    XDG_RUNTIME_DIR="$work/runtime" "$grab_tool" "$window" "$screenshot" || fail "cannot save the screenshot"
 fi
 
 # 3. Stop on a large file: every job ends early and its field shows "!".
