@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs a build into a fresh prefix and checks what the desktop needs: both programs, the menu entry, the icon.
+# Installs a build into a fresh prefix and checks what the desktop needs: both programs, the menu entry, the icons.
 # Usage: install-check.sh BUILD_DIR
 set -uo pipefail
 
@@ -41,6 +41,14 @@ if [[ -f "$desktop" ]]; then
     fi
 fi
 [[ ! -f "$icon" ]] || grep -q '<svg' "$icon" || fail "the icon is not an SVG picture"
+for size in 16 32 48 256; do
+    png="share/icons/hicolor/${size}x${size}/apps/quorvel.png"
+    # A PNG's header: its signature, then the IHDR chunk with the width and height as big-endian numbers.
+    header=$(head -c 24 "$prefix/$png" 2>/dev/null | od -An -tx1 | tr -d ' \n')
+    printf -v dimensions '%08x%08x' "$size" "$size"
+    [[ "$header" == 89504e470d0a1a0a????????49484452$dimensions ]] ||
+        fail "$png is missing or not a ${size}x${size} PNG picture"
+done
 
 # The installed tool runs from its new place.
 if [[ -x "$prefix/bin/quorvel-sum" ]]; then
