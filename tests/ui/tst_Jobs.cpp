@@ -254,10 +254,10 @@ void JobsTest::noAlgorithmTickedStartsNothing()
 
 void JobsTest::tickingABoxDuringAJobStartsIt()
 {
-    SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
+    // An endless device: two jobs may read it at once (a FIFO would give each only part of its bytes).
     TickOnly({form_->CheckCRC32});
-    form_->CurrentFile = fifo.Path();
-    form_->ProcessFile(fifo.Path());
+    form_->CurrentFile = "/dev/zero";
+    form_->ProcessFile(form_->CurrentFile);
     QVERIFY(!form_->JobsIdle());
 
     // The box is unticked and ticked again inside the start's own pump: still one job of that algorithm.
@@ -279,13 +279,13 @@ void JobsTest::tickingABoxDuringAJobStartsIt()
     QCOMPARE(form_->JobSHA256.data(), duringPump);
     QCOMPARE(form_->EditSHA256->text(), QStringLiteral("calcul en cours..."));
 
-    fifo.Close(); // the input ends: both jobs finish
+    form_->BTN_StopClick(); // both jobs end
     QTRY_VERIFY_WITH_TIMEOUT(!form_->JobCRC32, kJobTimeoutMs);
     QVERIFY(WaitIdle());
     QVERIFY(form_->GRP_Groups->isEnabled());
     QVERIFY(form_->CHK_Maj->isEnabled());
     QVERIFY(!form_->BTN_Stop->isEnabled());
-    QCOMPARE(Shown(form_->EditSHA256).size(), 64);
+    QCOMPARE(form_->EditSHA256->text(), QStringLiteral("!"));
 }
 
 void JobsTest::stopLeavesBangInRedAndKeepsFinishedResults()
@@ -296,8 +296,7 @@ void JobsTest::stopLeavesBangInRedAndKeepsFinishedResults()
     QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
 
     // Two more jobs on an input that never ends until stopped.
-    SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
-    form_->CurrentFile = fifo.Path();
+    form_->CurrentFile = "/dev/zero";
     form_->CheckMD5->setChecked(true);
     form_->CheckSHA512->setChecked(true);
     QVERIFY(!form_->JobsIdle());

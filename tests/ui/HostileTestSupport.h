@@ -1,0 +1,120 @@
+// Helpers of the hostile-input window tests: oracle digests, drops, fixtures in raw bytes, fd positions.
+#pragma once
+
+#include "DigestText.h"
+#include "MainForm.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QString>
+#include <QTest>
+#include <fcntl.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace hostile {
+
+inline constexpr int kJobTimeoutMs = 120000;
+
+// A digest of data computed by OpenSSL, as lower-case hex.
+inline QString OracleHex(const QByteArray& data, const EVP_MD* algorithm)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &length, algorithm, nullptr);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(out), static_cast<int>(length)).toHex());
+}
+
+// The digest of `zeros` zero bytes followed by tail, fed in pieces so that no large buffer is needed.
+inline QString OracleOfZerosThen(qint64 zeros, const QByteArray& tail, const EVP_MD* algorithm)
+{
+    const QByteArray block(1 << 20, '\0');
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, algorithm, nullptr);
+    for (qint64 left = zeros; left > 0; left -= block.size())
+        EVP_DigestUpdate(context, block.constData(), static_cast<size_t>(qMin<qint64>(left, block.size())));
+    EVP_DigestUpdate(context, tail.constData(), static_cast<size_t>(tail.size()));
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context, out, &length);
+    EVP_MD_CTX_free(context);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(out), static_cast<int>(length)).toHex());
+}
+
+inline QString Crc32Hex(const QByteArray& data)
+{
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size()));
+    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
+}
+
+// What a result field shows, without its group spaces.
+inline QString Shown(const QLineEdit* field)
+{
+    return quorvel::RemoveChar(field->text(), quorvel::GroupSeparator);
+}
+
+// Writes content to a path given as the system's bytes; false when that fails.
+inline bool WriteRaw(const QByteArray& path, const QByteArray& content, mode_t mode = 0644)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    const bool written =
+        ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
+    return ::close(fd) == 0 && written;
+}
+
+// A text/uri-list of local paths, each percent-encoded as a file manager writes it.
+inline QByteArray UriListOf(const QList<QByteArray>& paths)
+{
+    QByteArray list;
+    for (const QByteArray& path : paths)
+        list += "file://" + path.toPercentEncoding("/") + "\r\n";
+    return list;
+}
+
+// Hands a drop of this uri-list to the window's own drop handler, as a drag from the desktop ends.
+inline void DropUriList(quorvel::TMainForm& form, const QByteArray& uriList)
+{
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uriList);
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(&form)->event(&drop);
+}
+
+// The read offset of a descriptor of this process open on the file at path, when one is open: tells how far
+// a job has read without touching the job.
+inline std::optional<qint64> ReadOffsetOfOpenFile(const QByteArray& path)
+{
+    struct stat target
+    {};
+    if (::stat(path.constData(), &target) != 0)
+        return std::nullopt;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat held
+        {};
+        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &held) != 0 ||
+            held.st_dev != target.st_dev || held.st_ino != target.st_ino)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray firstLine = info.readLine(); // "pos:\t<offset>"
+        if (firstLine.startsWith("pos:"))
+            return firstLine.mid(4).trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+} // namespace hostile
