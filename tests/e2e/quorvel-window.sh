@@ -70,7 +70,8 @@ start_program() {
     mkdir -p "$work/app" "$work/files" "$work/home" "$work/runtime"
     chmod 700 "$work/runtime"
     cp "$program" "$work/app/quorvel"
-    printf '[OPTION]\r\nCRC32=1\r\nMD5=1\r\nSHA1=1\r\nSHA256=1\r\nSHA512=1\r\n' >"$work/app/Quorvel.ini"
+    # No tooltips: a tip is a window of its own and would pass for the open dialog.
+    printf '[OPTION]\r\nHINT=0\r\nCRC32=1\r\nMD5=1\r\nSHA1=1\r\nSHA256=1\r\nSHA512=1\r\n' >"$work/app/Quorvel.ini"
     cp "$work/app/Quorvel.ini" "$work/settings-before"
     # A neutral desktop: the X platform at scale 1 (the designed pixel positions hold), no theme plug-in,
     # French texts (no catalogue), and a home of its own so that no stored dialog state leaks in.
