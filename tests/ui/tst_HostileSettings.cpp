@@ -1,0 +1,176 @@
+// Hostile settings files under the real window: empty, binary garbage, a megabyte of lines, a megabyte-long
+// line, duplicate sections and keys, CR LF and LF line ends, a byte-order mark. The window starts, applies
+// what it can read, closes, and writes back (when allowed) without losing anything it did not write.
+#include "Feedback.h"
+#include "MainForm.h"
+#include "Settings.h"
+#include "Systeme.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <random>
+
+using namespace quorvel;
+
+namespace {
+
+QByteArray Garbage(qsizetype size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+QByteArray ManyLines(qsizetype atLeast, const QByteArray& lineEnd)
+{
+    QByteArray text = "[JUNK]" + lineEnd;
+    for (int i = 0; text.size() < atLeast; ++i)
+        text += "key" + QByteArray::number(i) + "=value " + QByteArray::number(i) + lineEnd;
+    return text;
+}
+
+// The algorithm boxes ticked, as a string of five 0/1 flags: CRC-32, MD5, SHA-1, SHA-256, SHA-512.
+QByteArray TickedBoxes(const TMainForm& form)
+{
+    QByteArray flags;
+    for (const QCheckBox* box :
+         {form.CheckCRC32, form.CheckMD5, form.CheckSHA1, form.CheckSHA256, form.CheckSHA512})
+        flags += box->isChecked() ? '1' : '0';
+    return flags;
+}
+
+} // namespace
+
+class HostileSettingsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsAppliesClosesAndKeepsWhatItDidNotWrite_data();
+    void startsAppliesClosesAndKeepsWhatItDidNotWrite();
+
+private:
+    QString IniPath() const { return QDir(folder_->path()).filePath(QStringLiteral("Quorvel.ini")); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<RecordingFeedback> feedback_;
+};
+
+void HostileSettingsTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    OverrideAppDirectory(folder_->path());
+    feedback_ = std::make_unique<RecordingFeedback>();
+    Settings = SettingsValues{};
+}
+
+void HostileSettingsTest::cleanup()
+{
+    OverrideAppDirectory(QString());
+    feedback_.reset();
+    folder_.reset();
+    Settings = SettingsValues{};
+}
+
+void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("ticked"); // the boxes after start, as TickedBoxes gives them
+    QTest::addColumn<QList<QByteArray>>(
+        "keptPieces");                       // must still be in the file, in this order, after close
+    QTest::addColumn<QByteArray>("lineEnd"); // every line end of a saved file; empty: not saved
+
+    const QByteArray garbage = Garbage(4096, 7);
+    const QByteArray lines = ManyLines(1 << 20, "\n");
+    const QByteArray longLine = "[OPTION]\nUNKNOWN=" + QByteArray(1 << 20, 'v') + "\n";
+    const QByteArray defaults = "10000";
+
+    QTest::newRow("empty") << QByteArray() << defaults << QList<QByteArray>{} << QByteArray();
+    QTest::newRow("binary garbage") << garbage << defaults << QList<QByteArray>{} << QByteArray();
+    QTest::newRow("binary garbage, then the switch")
+        << garbage + "\n[OPTION]\nWRITEINI=1\nMD5=1\n"
+        << QByteArray("11000") << QList<QByteArray>{garbage, "WRITEINI=1\n"} << QByteArray();
+    QTest::newRow("a megabyte of lines")
+        << lines + "[OPTION]\nWRITEINI=1\nSHA1=1\n"
+        << QByteArray("10100") << QList<QByteArray>{lines, "WRITEINI=1\n"} << QByteArray("\n");
+    QTest::newRow("a line of a megabyte")
+        << longLine + "WRITEINI=1\nCRC32=0\nSHA512=1\n"
+        << QByteArray("00001") << QList<QByteArray>{longLine} << QByteArray("\n");
+    // The first line of a key wins, in whichever section of that name it stands; the others stay as they are.
+    QTest::newRow("duplicate sections and keys")
+        << QByteArray("[OPTION]\nMD5=1\nMD5=0\n[other]\nSHA1=1\n[option]\nSHA256=1\nMD5=0\nWRITEINI=1\n")
+        << QByteArray("11010")
+        << QList<QByteArray>{"[OPTION]\nMD5=1\nMD5=0\n",
+                             "[other]\nSHA1=1\n[option]\nSHA256=1\nMD5=0\nWRITEINI=1\n"}
+        << QByteArray("\n");
+    QTest::newRow("CR LF line ends") << QByteArray(
+                                            "; comment\r\n[OPTION]\r\nWRITEINI=1\r\nSHA512=1\r\nODD=kept\r\n")
+                                     << QByteArray("10001")
+                                     << QList<QByteArray>{"; comment\r\n[OPTION]\r\n", "ODD=kept\r\n"}
+                                     << QByteArray("\r\n");
+    QTest::newRow("LF line ends, no final one")
+        << QByteArray("[OPTION]\nWRITEINI=1\nODD=kept\nSHA256=1") << QByteArray("10010")
+        << QList<QByteArray>{"ODD=kept\n"} << QByteArray("\n");
+    QTest::newRow("a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[OPTION]\nWRITEINI=1\nMD5=1\n") << QByteArray("11000")
+        << QList<QByteArray>{"\xEF\xBB\xBF[OPTION]\nWRITEINI=1\n"} << QByteArray("\n");
+}
+
+void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, ticked);
+    QFETCH(QList<QByteArray>, keptPieces);
+    QFETCH(QByteArray, lineEnd);
+
+    {
+        QFile ini(IniPath());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        QCOMPARE(ini.write(file), file.size());
+    }
+    auto form = std::make_unique<TMainForm>();
+    QCOMPARE(form->IniFilePath, IniPath());
+    QCOMPARE(TickedBoxes(*form), ticked);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(form->close());
+    form.reset();
+    QVERIFY2(feedback_->messages.isEmpty(), "no error box");
+
+    QFile ini(IniPath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray saved = ini.readAll();
+    if (!Settings.WRITEINI) {
+        QVERIFY(saved == file); // only read
+        return;
+    }
+    qsizetype from = 0;
+    for (const QByteArray& piece : keptPieces) {
+        const qsizetype at = saved.indexOf(piece, from);
+        QVERIFY2(at >= 0, piece.left(80).constData());
+        from = at + piece.size();
+    }
+    // Each section the program writes appears once: it found the ones already there.
+    for (const char* section : {"[OPTION]", "[VERSION]", "[MAINFORM]"})
+        QVERIFY2(saved.count(section) == 1, section);
+    if (!lineEnd.isEmpty()) {
+        QVERIFY2(saved.count('\n') == saved.count(lineEnd), "one kind of line end");
+    }
+    // What was written reads back.
+    Settings = SettingsValues{};
+    auto reopened = std::make_unique<TMainForm>();
+    QCOMPARE(TickedBoxes(*reopened), ticked);
+}
+
+QTEST_MAIN(HostileSettingsTest)
+#include "tst_HostileSettings.moc"
