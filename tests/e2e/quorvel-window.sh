@@ -182,7 +182,7 @@ start_program
 sample_name="sample data.bin"
 [[ -z "$screenshot" ]] || sample_name="rapport annuel.pdf"
 sample="$work/files/$sample_name"
-# 1 000 003 bytes: many read blocks and a tail that fills none of the block sizes.
+# 1 000 003 bytes: thirty whole read blocks of 32 768 bytes, then a part block that no digest block size divides.
 head -c 1000003 /dev/urandom >"$sample"
 open_with_dialog "$sample"
 until_true "$patience" "the five results in the report" report_has_digests
