@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Hostile inputs for the quorvel-sum program: awkward names and deep paths, links and unreadable files,
+# files that change while they are read, inputs that never end. Each must end in digest lines or one stderr
+# line per failed file, never a crash, a hang that an interrupt cannot end, or a wrong digest.
+# Usage: quorvel-sum-hostile.sh QUORVEL_SUM GROUP   (GROUP: names, links, changing, endless)
+set -uo pipefail
+
+sum=$(realpath "$1")
+group=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-sum-hostile.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# same LABEL EXPECTED-FILE ACTUAL-FILE: byte-exact comparison, with a readable diff when they differ.
+same() {
+    if ! cmp -s "$2" "$3"; then
+        fail "$1"
+        diff <(od -c "$2") <(od -c "$3") | head -20 >&2
+    fi
+}
+
+# read_offset PID PATH: the read offset of a descriptor that process holds open on PATH, empty when none.
+read_offset() {
+    local fd line
+    for fd in /proc/"$1"/fd/*; do
+        if [[ $(readlink "$fd" 2>/dev/null) == "$2" ]]; then
+            read -r line <"/proc/$1/fdinfo/${fd##*/}" 2>/dev/null # "pos:<blanks>OFFSET"
+            line=${line#pos:}
+            echo "${line//[[:space:]]/}"
+            return
+        fi
+    done
+}
+
+# Names coreutils writes as they are (or escapes): quotes, other scripts, the longest name, deep paths.
+group_names() {
+    cd "$work" || exit 1
+    local names=("it's \"quoted\" \`x\` \$HOME" 'файл 文件 ملف' "$(printf 'n%.0s' {1..255})" '100% #1')
+    local name
+    for name in "${names[@]}"; do
+        printf '%s' "$name" >"$name" || fail "cannot make a file named '$name'"
+    done
+    md5sum -- "${names[@]}" >expected
+    "$sum" -a md5 -- "${names[@]}" >actual || fail "awkward names: exit status $?"
+    same "awkward names as md5sum writes them" expected actual
+
+    # Folders of 200 characters, as deep as a path still fits in PATH_MAX, then one level more.
+    local path_max part deep=$work depth=0
+    path_max=$(getconf PATH_MAX /)
+    part=$(printf 'd%.0s' {1..200})
+    while ((${#deep} + 1 + ${#part} + 1 + 8 < path_max)); do
+        mkdir "$part" && cd "$part" || { fail "cannot nest folders"; return; }
+        deep+=/$part
+        depth=$((depth + 1))
+    done
+    printf 'near' >deep.txt
+    mkdir "$part" && printf 'beyond' >"$part/deep.txt"
+    cd "$work" || exit 1
+    ((depth > 1)) || fail "the deep path is not longer than 255 characters"
+
+    sha256sum "$deep/deep.txt" >expected
+    "$sum" -a sha256 "$deep/deep.txt" >actual || fail "near PATH_MAX: exit status $?"
+    same "a path of $((${#deep} + 9)) characters" expected actual
+
+    "$sum" -a sha256 "$deep/$part/deep.txt" >out 2>err
+    [[ $? -eq 1 ]] || fail "a path beyond PATH_MAX gives exit status 1"
+    [[ ! -s out ]] || fail "a path beyond PATH_MAX prints no digest"
+    printf 'quorvel-sum: %s: File name too long\n' "$deep/$part/deep.txt" >expected
+    same "a path beyond PATH_MAX is reported" expected err
+}
+
+# Links are followed; what cannot be opened gets its reason, and the files after it are still digested.
+group_links() {
+    cd "$work" || exit 1
+    printf 'abc' >target
+    ln -s target link
+    ln -s nowhere dangling
+    ln -s loop2 loop
+    ln -s loop loop2
+    "$sum" -a sha1 link dangling loop target >out 2>err
+    [[ $? -eq 1 ]] || fail "broken links give exit status 1"
+    sha1sum target | sed 's/  target$/  link/' >expected
+    sha1sum target >>expected
+    same "a link is digested as its target, under its own name" expected out
+    printf 'quorvel-sum: %s\n' 'dangling: No such file or directory' 'loop: Too many levels of symbolic links' >expected
+    same "broken links are reported" expected err
+
+    # Root reads everything: run the program as nobody, when this machine lets us.
+    if ! setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+        echo "SKIP: cannot run a program as nobody here (setpriv)" >&2
+        return
+    fi
+    chmod 755 "$work"
+    printf 'secret' >locked
+    chmod 600 locked
+    chmod 644 target
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$sum" -a md5 locked target >out 2>err
+    [[ $? -eq 1 ]] || fail "an unreadable file gives exit status 1"
+    md5sum target >expected
+    same "the readable file is still digested" expected out
+    printf 'quorvel-sum: locked: Permission denied\n' >expected
+    same "an unreadable file is reported" expected err
+}
+
+# change_while_read CHANGE: starts the program on a large sparse file, changes the file once the program has
+# read part of it, and checks the outcome.
+change_while_read() {
+    local change=$1 size=$((256 * 1024 * 1024))
+    local file=$work/$change.bin
+    truncate -s "$size" "$file"
+    sha512sum <"$file" | sed "s|-\$|$change.bin|" >"$work/original"
+    "$sum" -a sha512 "$change.bin" >"$work/out" 2>"$work/err" &
+    local pid=$! offset=""
+    while kill -0 "$pid" 2>/dev/null; do
+        offset=$(read_offset "$pid" "$file")
+        [[ -n $offset && $offset -gt 0 ]] && break
+    done
+    if [[ -z $offset || $offset -eq 0 || $offset -ge $size ]]; then
+        wait "$pid"
+        echo "SKIP: $change: the program read the whole file before it could be changed" >&2
+        return
+    fi
+    local after=""
+    case $change in
+    deleted) rm "$file" ;;
+    appended)
+        printf 'tail' >>"$file"
+        after=$(read_offset "$pid" "$file")
+        ;;
+    truncated)
+        : >"$file" # by the shell itself, so that the offset is read at once after
+        after=$(read_offset "$pid" "$file")
+        ;;
+    esac
+    wait "$pid"
+    local status=$?
+    [[ $status -eq 0 ]] || fail "$change: exit status $status"
+    [[ ! -s $work/err ]] || fail "$change: nothing on stderr"
+    case $change in
+    deleted) same "a deleted file keeps its contents while it is open" "$work/original" "$work/out" ;;
+    appended)
+        sha512sum "$change.bin" >"$work/expected"
+        if [[ -n $after && $after -lt $size ]]; then
+            same "an appended file is read to its new end" "$work/expected" "$work/out"
+        elif ! cmp -s "$work/expected" "$work/out" && ! cmp -s "$work/original" "$work/out"; then
+            fail "an appended file gives the digest of its old or new contents"
+        fi
+        ;;
+    truncated)
+        grep -Eq "^[0-9a-f]{128}  $change.bin\$" "$work/out" || fail "a truncated file still gets one digest line"
+        if [[ -n $after && $after -lt $size ]] && cmp -s "$work/original" "$work/out"; then
+            fail "a file truncated early cannot give the digest of its whole old contents"
+        fi
+        ;;
+    esac
+}
+
+group_changing() {
+    cd "$work" || exit 1
+    local change
+    for change in deleted appended truncated; do
+        change_while_read "$change"
+    done
+}
+
+# A FIFO without a writer waits for one, as coreutils does; that wait and an endless device both end on an
+# interrupt, with nothing half-written on standard output.
+group_endless() {
+    cd "$work" || exit 1
+    mkfifo lonely
+    local input status
+    for input in lonely /dev/zero; do
+        timeout --preserve-status -s INT 2 "$sum" "$input" >out 2>err
+        status=$?
+        [[ $status -eq 130 ]] || fail "$input: an interrupt ends the program (status $status, expected 130)"
+        [[ ! -s out ]] || fail "$input: no digest line for an input that never ended"
+    done
+}
+
+case $group in
+names | links | changing | endless) "group_$group" ;;
+*)
+    echo "unknown group '$group'" >&2
+    exit 2
+    ;;
+esac
+[[ $failures -eq 0 ]]
