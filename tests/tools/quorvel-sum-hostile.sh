@@ -54,7 +54,10 @@ group_names() {
     path_max=$(getconf PATH_MAX /)
     part=$(printf 'd%.0s' {1..200})
     while ((${#deep} + 1 + ${#part} + 1 + 8 < path_max)); do
-        mkdir "$part" && cd "$part" || { fail "cannot nest folders"; return; }
+        if ! mkdir "$part" || ! cd "$part"; then
+            fail "cannot nest folders"
+            return
+        fi
         deep+=/$part
         depth=$((depth + 1))
     done
