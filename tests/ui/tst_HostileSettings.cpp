@@ -13,6 +13,8 @@
 #include <QTest>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorvel;
 
@@ -57,6 +59,8 @@ private slots:
 
     void startsAppliesClosesAndKeepsWhatItDidNotWrite_data();
     void startsAppliesClosesAndKeepsWhatItDidNotWrite();
+    void somethingThatIsNoFileIsNeitherReadNorReplaced_data();
+    void somethingThatIsNoFileIsNeitherReadNorReplaced();
 
 private:
     QString IniPath() const { return QDir(folder_->path()).filePath(QStringLiteral("Quorvel.ini")); }
@@ -170,6 +174,46 @@ void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite()
     Settings = SettingsValues{};
     auto reopened = std::make_unique<TMainForm>();
     QCOMPARE(TickedBoxes(*reopened), ticked);
+}
+
+void HostileSettingsTest::somethingThatIsNoFileIsNeitherReadNorReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to an endless device") << "zero";
+    QTest::newRow("a link to a FIFO") << "fifo-link";
+}
+
+void HostileSettingsTest::somethingThatIsNoFileIsNeitherReadNorReplaced()
+{
+    QFETCH(QString, kind);
+    const QByteArray ini = QFile::encodeName(IniPath());
+    const QByteArray fifo = QFile::encodeName(folder_->filePath(QStringLiteral("fifo")));
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(ini.constData(), 0600) == 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(::mkdir(ini.constData(), 0700) == 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(::symlink("/dev/zero", ini.constData()) == 0);
+    } else {
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        QVERIFY(::symlink(fifo.constData(), ini.constData()) == 0);
+    }
+    struct stat before
+    {};
+    QVERIFY(::lstat(ini.constData(), &before) == 0);
+
+    auto form = std::make_unique<TMainForm>();
+    QCOMPARE(TickedBoxes(*form), QByteArray("10000"));
+    form->show();
+    QVERIFY(form->close());
+    form.reset();
+    struct stat after
+    {};
+    QVERIFY(::lstat(ini.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
 }
 
 QTEST_MAIN(HostileSettingsTest)
