@@ -19,7 +19,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 
 using namespace quorvel;
@@ -313,6 +316,9 @@ void HostileFilesTest::linksFoldersAndLockedFiles_data()
     QTest::newRow("symbolic link loop") << "loop"
                                         << "Erreur IOResult 40"
                                         << "0 octets";
+    QTest::newRow("socket") << "socket"
+                            << "Erreur IOResult 6"
+                            << "0 octets";
     QTest::newRow("folder") << "folder"
                             << "Erreur IOResult 21"
                             << "0 octets";
@@ -330,6 +336,11 @@ void HostileFilesTest::linksFoldersAndLockedFiles()
     const QByteArray target = Path("target.txt");
     QVERIFY(WriteRaw(target, "123456789"));
     QByteArray taken = Path(fixture.toUtf8());
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
     if (fixture == QLatin1String("link")) {
         QVERIFY(::symlink("target.txt", taken.constData()) == 0);
     } else if (fixture == QLatin1String("dangling")) {
@@ -339,6 +350,13 @@ void HostileFilesTest::linksFoldersAndLockedFiles()
         QVERIFY(::symlink("loop", Path("loop2").constData()) == 0);
     } else if (fixture == QLatin1String("folder")) {
         QVERIFY(::mkdir(taken.constData(), 0755) == 0);
+    } else if (fixture == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(static_cast<size_t>(taken.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, taken.constData(), static_cast<size_t>(taken.size()));
+        QVERIFY(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
     } else {
         taken = target;
     }
