@@ -42,29 +42,40 @@ inline void Pin(uint64_t& v)
     __asm__("" : "+r"(v));
 }
 
-// One round, arranged so that a new e waits four steps on the old one and a new a four on the old
-// a. Ch and Maj are written as sums of terms that never share a bit, so the terms that do not wait
-// on e or a are added first: Ch(e,f,g) = (e & f) + (~e & g), Maj(a,b,c) = (a & (b ^ c)) + (b & c).
-#define SHA512_ROUND(a, b, c, d, e, f, g, h, t)                                                              \
+// One round, arranged so that a new e waits only four steps on the old e and a new a four on the
+// old a. The sum T1 = h + W[t] + K[t] + Ch + S1 is built twice, once on
+// d (the new e) and once towards the new a, so that each ends on the late term S1. Ch takes the
+// form ((f ^ g) & e) ^ g; Maj the form (a & (b ^ c)) + (b & c), two terms that never share a bit,
+// so b & c, known early, joins the sum first. b ^ c is the previous round's a ^ b, handed on in
+// bc; this round leaves its own a ^ b in ab.
+#define SHA512_ROUND(a, b, c, d, e, f, g, h, t, bc, ab)                                                      \
     do {                                                                                                     \
-        uint64_t hk = h + wk[t];                                                                             \
-        Pin(hk);                                                                                             \
-        const uint64_t ch = (g & ~e) + (f & e);                                                              \
+        h += wk[t];                                                                                          \
+        Pin(h);                                                                                              \
+        d += h;                                                                                              \
+        Pin(d);                                                                                              \
+        uint64_t ch = f ^ g;                                                                                 \
+        ch &= e;                                                                                             \
+        ch ^= g;                                                                                             \
+        Pin(ch);                                                                                             \
         const uint64_t s1 = BigSigma1(e);                                                                    \
-        uint64_t dhk = d + hk;                                                                               \
-        Pin(dhk);                                                                                            \
-        uint64_t t0 = hk + ch;                                                                               \
-        Pin(t0);                                                                                             \
-        uint64_t e0 = dhk + ch;                                                                              \
-        Pin(e0);                                                                                             \
-        d = e0 + s1;                                                                                         \
-        uint64_t x = t0 + (b & c);                                                                           \
-        Pin(x);                                                                                              \
-        x += a & (b ^ c);                                                                                    \
-        Pin(x);                                                                                              \
-        x += s1;                                                                                             \
-        Pin(x);                                                                                              \
-        h = x + BigSigma0(a);                                                                                \
+        uint64_t bAndC = b & c;                                                                              \
+        Pin(bAndC);                                                                                          \
+        h += bAndC;                                                                                          \
+        Pin(h);                                                                                              \
+        d += ch;                                                                                             \
+        Pin(d);                                                                                              \
+        h += ch;                                                                                             \
+        Pin(h);                                                                                              \
+        d += s1;                                                                                             \
+        h += s1;                                                                                             \
+        Pin(h);                                                                                              \
+        ab = a ^ b;                                                                                          \
+        bc &= a;                                                                                             \
+        Pin(bc);                                                                                             \
+        h += bc;                                                                                             \
+        Pin(h);                                                                                              \
+        h += BigSigma0(a);                                                                                   \
     } while (0)
 
 // The 80 rounds of one block. The schedule holds W[t] + K[t] for this block in pairs of words,
@@ -74,16 +85,17 @@ template <int Stride>
 __attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule)
 {
     uint64_t a = s[0], b = s[1], c = s[2], d = s[3], e = s[4], f = s[5], g = s[6], h = s[7];
+    uint64_t x = b ^ c, y = 0; // b ^ c handed from round to round
     for (int p = 0; p < 40; p += 4) {
         const uint64_t* wk = schedule + Stride * p;
-        SHA512_ROUND(a, b, c, d, e, f, g, h, 0);
-        SHA512_ROUND(h, a, b, c, d, e, f, g, 1);
-        SHA512_ROUND(g, h, a, b, c, d, e, f, Stride);
-        SHA512_ROUND(f, g, h, a, b, c, d, e, Stride + 1);
-        SHA512_ROUND(e, f, g, h, a, b, c, d, 2 * Stride);
-        SHA512_ROUND(d, e, f, g, h, a, b, c, 2 * Stride + 1);
-        SHA512_ROUND(c, d, e, f, g, h, a, b, 3 * Stride);
-        SHA512_ROUND(b, c, d, e, f, g, h, a, 3 * Stride + 1);
+        SHA512_ROUND(a, b, c, d, e, f, g, h, 0, x, y);
+        SHA512_ROUND(h, a, b, c, d, e, f, g, 1, y, x);
+        SHA512_ROUND(g, h, a, b, c, d, e, f, Stride, x, y);
+        SHA512_ROUND(f, g, h, a, b, c, d, e, Stride + 1, y, x);
+        SHA512_ROUND(e, f, g, h, a, b, c, d, 2 * Stride, x, y);
+        SHA512_ROUND(d, e, f, g, h, a, b, c, 2 * Stride + 1, y, x);
+        SHA512_ROUND(c, d, e, f, g, h, a, b, 3 * Stride, x, y);
+        SHA512_ROUND(b, c, d, e, f, g, h, a, 3 * Stride + 1, y, x);
     }
     s[0] += a;
     s[1] += b;
