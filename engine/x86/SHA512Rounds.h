@@ -43,11 +43,11 @@ inline void Pin(uint64_t& v)
 }
 
 // One round, arranged so that a new e waits only four steps on the old e and a new a four on the
-// old a. The sum T1 = h + W[t] + K[t] + Ch + S1 is built twice, once on
-// d (the new e) and once towards the new a, so that each ends on the late term S1. Ch takes the
-// form ((f ^ g) & e) ^ g; Maj the form (a & (b ^ c)) + (b & c), two terms that never share a bit,
-// so b & c, known early, joins the sum first. b ^ c is the previous round's a ^ b, handed on in
-// bc; this round leaves its own a ^ b in ab.
+// old a. The sum T1 = h + W[t] + K[t] + Ch + S1 is built twice, once on d (the new e) and once
+// towards the new a, so that each ends on the late term S1. Ch takes the form ((f ^ g) & e) ^ g;
+// Maj the form (a & (b ^ c)) + (b & c), two terms that never share a bit, so b & c, known early,
+// joins the sum first. b ^ c is the previous round's a ^ b, handed on in bc; this round leaves its
+// own a ^ b in ab.
 #define SHA512_ROUND(a, b, c, d, e, f, g, h, t, bc, ab)                                                      \
     do {                                                                                                     \
         h += wk[t];                                                                                          \
