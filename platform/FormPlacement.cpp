@@ -2,7 +2,9 @@
 #include "FormPlacement.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace quorvel {
 namespace {
@@ -46,7 +48,11 @@ PlacementRect PlacementRect::FromGeometry(const QRect& geometry)
 
 QRect PlacementRect::ToGeometry() const
 {
-    return QRect(left, top, right - left, bottom - top);
+    // Stored numbers are anyone's: their difference may not fit an int, so it is taken in 64 bits and capped.
+    const auto extent = [](int from, int to) {
+        return static_cast<int>(std::clamp<qint64>(qint64{to} - from, 0, std::numeric_limits<int>::max()));
+    };
+    return QRect(left, top, extent(left, right), extent(top, bottom));
 }
 
 FormPlacement::FormPlacement(QString iniFileName, QString section)

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QtMath>
 #include <algorithm>
+#include <cstdlib>
 
 namespace quorvel {
 namespace {
@@ -37,6 +38,21 @@ bool ReachableOnSomeScreen(const QRect& place)
                        [&](const QScreen* screen) { return screen->availableGeometry().intersects(place); });
 }
 
+// The desktop lets no window grow past all its screens together. A wider stored size (a file edited by
+// hand) would ask for a picture too large to allocate, so it is cut to the desktop's width and height.
+// A place near the ends of int is no place at all (Qt's rectangle arithmetic overflows there): empty.
+QRect FittedToDesktop(QRect place)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr || std::abs(qint64{place.left()}) > QWIDGETSIZE_MAX ||
+        std::abs(qint64{place.top()}) > QWIDGETSIZE_MAX)
+        return {};
+    const QRect desktop = primary->virtualGeometry();
+    place.setWidth(std::min(place.width(), desktop.width()));
+    place.setHeight(std::min(place.height(), desktop.height()));
+    return place;
+}
+
 } // namespace
 
 void TMainForm::LoadSettings()
@@ -46,10 +62,11 @@ void TMainForm::LoadSettings()
     if (!restored) {
         return;
     }
-    if (restored->normal && ReachableOnSomeScreen(restored->normal->ToGeometry())) {
+    const QRect place = restored->normal ? FittedToDesktop(restored->normal->ToGeometry()) : QRect();
+    if (restored->normal && ReachableOnSomeScreen(place)) {
         // The height limits are already in force, so only the position and the width take effect; placing
         // the window here replaces the designed centring.
-        setGeometry(restored->normal->ToGeometry());
+        setGeometry(place);
     }
     setWindowState(restored->state);
 }

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -59,6 +61,8 @@ private slots:
 
     void startsAppliesClosesAndKeepsWhatItDidNotWrite_data();
     void startsAppliesClosesAndKeepsWhatItDidNotWrite();
+    void absurdPlacement_data();
+    void absurdPlacement();
     void somethingThatIsNoFileIsNeitherReadNorReplaced_data();
     void somethingThatIsNoFileIsNeitherReadNorReplaced();
 
@@ -174,6 +178,37 @@ void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite()
     Settings = SettingsValues{};
     auto reopened = std::make_unique<TMainForm>();
     QCOMPARE(TickedBoxes(*reopened), ticked);
+}
+
+void HostileSettingsTest::absurdPlacement_data()
+{
+    QTest::addColumn<QByteArray>("normPos");
+    QTest::newRow("wider than every screen") << QByteArray("0,0,1000000000,1000000000");
+    QTest::newRow("wider than an int holds") << QByteArray("-2147483648,-2147483648,2147483647,2147483647");
+    QTest::newRow("at the far end of the numbers")
+        << QByteArray("2147483000,2147483000,2147483647,2147483647");
+    QTest::newRow("one pixel") << QByteArray("10,10,11,11");
+}
+
+void HostileSettingsTest::absurdPlacement()
+{
+    QFETCH(QByteArray, normPos);
+    {
+        QFile ini(IniPath());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        const QByteArray text = "[MAINFORM]\nNormPos=" + normPos + "\n[OPTION]\nWRITEINI=1\n";
+        QCOMPARE(ini.write(text), text.size());
+    }
+    // The window opens within reach, no wider than the desktop (or than its own minimum), and closes.
+    auto form = std::make_unique<TMainForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QVERIFY(form->width() <= std::max(desktop.width(), form->minimumWidth()));
+    QVERIFY(desktop.intersects(form->geometry()));
+    QVERIFY(form->close());
+    form.reset();
+    QVERIFY(feedback_->messages.isEmpty());
 }
 
 void HostileSettingsTest::somethingThatIsNoFileIsNeitherReadNorReplaced_data()
