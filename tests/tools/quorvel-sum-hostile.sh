@@ -93,16 +93,22 @@ group_links() {
     printf 'quorvel-sum: %s\n' 'dangling: No such file or directory' 'loop: Too many levels of symbolic links' >expected
     same "broken links are reported" expected err
 
-    # Root reads everything: run the program as nobody, when this machine lets us.
-    if ! setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
-        echo "SKIP: cannot run a program as nobody here (setpriv)" >&2
-        return
-    fi
-    chmod 755 "$work"
+    # Root reads everything: as root, run the program as nobody, when this machine lets us.
     printf 'secret' >locked
-    chmod 600 locked
-    chmod 644 target
-    setpriv --reuid=nobody --regid=nogroup --clear-groups "$sum" -a md5 locked target >out 2>err
+    local as_other=()
+    if [[ $EUID -eq 0 ]]; then
+        if ! setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+            echo "SKIP: cannot run a program as nobody here (setpriv)" >&2
+            return
+        fi
+        as_other=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chmod 755 "$work"
+        chmod 600 locked
+        chmod 644 target
+    else
+        chmod 000 locked
+    fi
+    "${as_other[@]}" "$sum" -a md5 locked target >out 2>err
     [[ $? -eq 1 ]] || fail "an unreadable file gives exit status 1"
     md5sum target >expected
     same "the readable file is still digested" expected out

@@ -369,7 +369,7 @@ void HostileFilesTest::linksFoldersAndLockedFiles()
         // Root reads every file. A job's thread inherits the file-system identity of the thread that
         // starts it, so the main thread takes nobody's for the start only.
         QVERIFY(::chmod(QFile::encodeName(folder_->path()).constData(), 0755) == 0);
-        QVERIFY(::chmod(target.constData(), 0600) == 0);
+        QVERIFY(::chmod(target.constData(), ::geteuid() == 0 ? 0600 : 0000) == 0);
         if (::geteuid() == 0) {
             ::setfsgid(65534);
             ::setfsuid(65534);
