@@ -47,12 +47,15 @@ TBackEnds DetectBackEnds()
         backEnds.Add(kernels);
     }
     const bool sha512 = cpu.Avx512 && cpu.Bmi1 && cpu.Bmi2;
+    const bool sha1 = cpu.Avx512 && cpu.Sha && cpu.Ssse3 && cpu.Sse41;
     // The 512-bit CRC hands its short inputs and its last bytes to the 128-bit one.
     const bool crc32 = cpu.Vpclmul && cpu.Sse41 && kernels.Crc32 == Crc32FoldPclmul;
-    if (sha512 || crc32) {
+    if (sha512 || sha1 || crc32) {
         kernels.Name = "avx512";
         if (sha512)
             kernels.SHA512 = SHA512CompressBlocksAvx512;
+        if (sha1)
+            kernels.SHA1 = SHA1CompressBlocksShaNiAvx512;
         if (crc32)
             kernels.Crc32 = Crc32FoldVpclmul;
         backEnds.Add(kernels);

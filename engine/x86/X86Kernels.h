@@ -9,6 +9,7 @@ namespace quorvel {
 
 void MD5CompressBlocksX64(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA1CompressBlocksShaNi(uint32_t* state, const uint8_t* blocks, size_t blockCount);
+void SHA1CompressBlocksShaNiAvx512(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA256CompressBlocksShaNi(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA512CompressBlocksAvx2(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA512CompressBlocksAvx512(uint32_t* state, const uint8_t* blocks, size_t blockCount);
