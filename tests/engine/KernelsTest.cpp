@@ -138,7 +138,8 @@ TEST_P(KernelTable, ManyBlocksPerCallMatchPortable)
 TEST_P(KernelTable, Crc32AroundEveryCutoffMatchesZlibAndPortable)
 {
     std::mt19937 random(4096);
-    const std::vector<uint8_t> data = RandomBytes(random, 8192 + 64);
+    // Room for the longest length below (8192 + 64) at the largest offset (13).
+    const std::vector<uint8_t> data = RandomBytes(random, 8192 + 64 + 16);
     std::vector<size_t> lengths;
     for (size_t length = 0; length <= 130; ++length)
         lengths.push_back(length);
