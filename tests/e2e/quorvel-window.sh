@@ -80,9 +80,12 @@ start_program() {
         HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" \
         "$work/app/quorvel" >"$work/app.log" 2>&1 &
     app_pid=$!
-    window=$(timeout "$patience" xdotool search --sync --all --onlyvisible --pid "$app_pid" --name 'Quorvel' |
-        head -n1)
-    [[ -n "$window" ]] || fail "the main window did not appear"
+    until_true "$patience" "the main window" find_main_window
+}
+
+find_main_window() {
+    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name 'Quorvel' 2>/dev/null | head -n1)
+    [[ -n "$window" ]]
 }
 
 # --- input: the designed positions of the controls, in window coordinates (panel origin + control centre).
