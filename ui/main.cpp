@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
     QApplication::setWindowIcon(quorvel::ProgramIcon());
     // The language ("/xx" on the command line, else LANG, else the locale) is chosen before any text is
     // shown, so that the string table and the window come out translated.

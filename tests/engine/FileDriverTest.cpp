@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -147,13 +148,32 @@ TEST(FileDriver, InvalidDescriptorOpensNothing)
     EXPECT_EQ(RunDigestFile(path, &otherVersion, 64).text, Sha256Of(Bytes("abc")));
 }
 
+// Root reads every file: as root, this thread alone takes nobody's file identity for the opens,
+// which also drops root's right to override file permissions.
+class FileIdentityOfNobody
+{
+public:
+    FileIdentityOfNobody() : wasRoot_(::geteuid() == 0)
+    {
+        if (wasRoot_)
+            ::setfsuid(65534);
+    }
+    ~FileIdentityOfNobody()
+    {
+        if (wasRoot_)
+            ::setfsuid(0);
+    }
+
+private:
+    bool wasRoot_;
+};
+
 TEST(FileDriver, NoReadPermission)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     TempFolder folder;
     const std::string path = folder.Write("secret", Bytes("abc"));
     ::chmod(path.c_str(), 0);
+    FileIdentityOfNobody nobody;
     EXPECT_EQ(RunDigestFile(path, &MD5Descriptor, 64).code, 13);
     EXPECT_EQ(RunCrc32File(path, 64).code, 13);
 }
