@@ -1,10 +1,23 @@
-# The front door: make run, make test, make bench.
+# The front door: make run, make test, make bench, make fuzz.
 BUILD := build
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# Beside the Release build: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# engine and its tests under ThreadSanitizer, and the libFuzzer targets (clang) under ASan and UBSan.
+ASAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=address,undefined
+TSAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread -DQUORVEL_PARTS=engine
+FUZZ_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+              -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_FUZZ=ON \
+              "-DQUORVEL_PARTS=engine;platform"
+# What runs under ThreadSanitizer: the tests that digest files on several threads and stop them.
+TSAN_TESTS := FileDriver|EngineConcurrency
+# make fuzz: each fuzz target in turn for FUZZ_SECONDS, its corpus kept in the fuzz build folder.
+FUZZERS ?= EngineFuzzer MoCatalogFuzzer IniDocumentFuzzer ExecutableKindFuzzer
+FUZZ_SECONDS ?= 1800
+
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench install clean
+.PHONY: all deps build run test test-asan test-tsan test-fuzz fuzz-build fuzz bench install clean
 
 all: build
 
@@ -18,8 +31,35 @@ build: deps
 run: build
 	@scripts/run-window $(BUILD)
 
-test: build
+# The Release suite runs last, so that its ctest summary ends the output.
+test: build test-fuzz test-tsan test-asan
 	@cd $(BUILD) && ctest --output-on-failure -j2 --timeout 1200
+
+test-asan: deps
+	@cmake -S . -B $(BUILD)-asan $(ASAN_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-asan
+	@cd $(BUILD)-asan && ctest --output-on-failure -j2 --timeout 1200
+
+test-tsan: deps
+	@cmake -S . -B $(BUILD)-tsan $(TSAN_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-tsan
+	@cd $(BUILD)-tsan && ctest --output-on-failure -j2 --timeout 1200 -R '$(TSAN_TESTS)'
+
+fuzz-build: deps
+	@cmake -S . -B $(BUILD)-fuzz $(FUZZ_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-fuzz
+
+# A short smoke run of every fuzz target (ctest label fuzz).
+test-fuzz: fuzz-build
+	@cd $(BUILD)-fuzz && ctest --output-on-failure -j2 -L fuzz
+
+fuzz: fuzz-build
+	@for f in $(FUZZERS); do \
+	  echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
+	  $(BUILD)-fuzz/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/fuzz/$$f- \
+	    $(BUILD)-fuzz/fuzz/corpus/$$f fuzz/seeds/$$f || exit 1; \
+	done
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench $(CMAKE_FLAGS) -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=ON >/dev/null
@@ -30,4 +70,4 @@ install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
