@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <immintrin.h>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -69,8 +70,8 @@ inline void Store(uint64_t* wk, int p, __m512i w)
 }
 
 // The message schedule of four blocks, computed in parts so that the rounds of the previous four
-// blocks can run beside it: Start loads the message words, Continue(k) extends the schedule by
-// eight pairs of words. Entries 8p + 2i and 8p + 2i + 1 of wk hold W[2p] + K[2p] and
+// blocks can run beside it: Start loads the message words, Continue<First>() extends the schedule
+// by four pairs of words. Entries 8p + 2i and 8p + 2i + 1 of wk hold W[2p] + K[2p] and
 // W[2p+1] + K[2p+1] of block i.
 class TFourBlockSchedule
 {
@@ -91,11 +92,11 @@ public:
         }
     }
 
-    // Pairs 8 + 8k to 15 + 8k, for k = 0..3.
-    template <int Part> void Continue()
+    // Pairs First to First + 3, for First = 8, 12, ..., 36, each after the one before.
+    template <int First> void Continue()
     {
-#pragma GCC unroll 8
-        for (int p = 8 + 8 * Part; p < 16 + 8 * Part; ++p) {
+#pragma GCC unroll 4
+        for (int p = First; p < First + 4; ++p) {
             // W[t] = s1(W[t-2]) + W[t-7] + s0(W[t-15]) + W[t-16], for t = 2p and 2p+1 at once.
             const __m512i minus2 = w_[(p - 1) & 7];
             const __m512i minus7 = _mm512_alignr_epi8(w_[(p - 3) & 7], w_[(p - 4) & 7], 8);
@@ -119,6 +120,25 @@ inline void LanePointers(const uint8_t* blocks, size_t count, const uint8_t* (&l
         lanes[i] = blocks + 128 * (i < count ? i : count - 1);
 }
 
+template <int... Step>
+__attribute__((always_inline)) inline void ScheduleRest(TFourBlockSchedule& schedule,
+                                                        std::integer_sequence<int, Step...>)
+{
+    (schedule.Continue<8 + 4 * Step>(), ...);
+}
+
+// The rounds of block I of the ready four, if there is one, with its share of the next schedule.
+template <int I>
+__attribute__((always_inline)) inline void RoundsAndSchedule(uint64_t (&s)[8], const uint64_t* ready,
+                                                             size_t readyCount, TFourBlockSchedule& schedule)
+{
+    if (I == 0 || readyCount > I)
+        Rounds<8>(s, ready + 2 * I, [&] { schedule.Continue<8 + 8 * I>(); });
+    else
+        schedule.Continue<8 + 8 * I>();
+    schedule.Continue<12 + 8 * I>();
+}
+
 } // namespace
 
 void SHA512CompressBlocksAvx512(uint32_t* state, const uint8_t* blocks, size_t blockCount)
@@ -135,11 +155,9 @@ void SHA512CompressBlocksAvx512(uint32_t* state, const uint8_t* blocks, size_t b
     size_t count = blockCount < Lanes ? blockCount : Lanes;
     LanePointers(blocks, count, lanes);
     schedule.Start(lanes, wk[0]);
-    schedule.Continue<0>();
-    schedule.Continue<1>();
-    schedule.Continue<2>();
-    schedule.Continue<3>();
-    // Each pass runs the rounds of up to four scheduled blocks while scheduling the next four.
+    ScheduleRest(schedule, std::make_integer_sequence<int, 8>{});
+    // Each pass runs the rounds of up to four scheduled blocks while scheduling the next four:
+    // four pairs of words midway through each block and four after it.
     for (int current = 0;; current ^= 1) {
         const uint64_t* ready = wk[current];
         blocks += 128 * count;
@@ -153,17 +171,10 @@ void SHA512CompressBlocksAvx512(uint32_t* state, const uint8_t* blocks, size_t b
         count = blockCount < Lanes ? blockCount : Lanes;
         LanePointers(blocks, count, lanes);
         schedule.Start(lanes, wk[current ^ 1]);
-        Rounds<8>(s, ready);
-        schedule.Continue<0>();
-        if (readyCount > 1)
-            Rounds<8>(s, ready + 2);
-        schedule.Continue<1>();
-        if (readyCount > 2)
-            Rounds<8>(s, ready + 4);
-        schedule.Continue<2>();
-        if (readyCount > 3)
-            Rounds<8>(s, ready + 6);
-        schedule.Continue<3>();
+        RoundsAndSchedule<0>(s, ready, readyCount, schedule);
+        RoundsAndSchedule<1>(s, ready, readyCount, schedule);
+        RoundsAndSchedule<2>(s, ready, readyCount, schedule);
+        RoundsAndSchedule<3>(s, ready, readyCount, schedule);
     }
     std::memcpy(state, s, sizeof s);
 }

@@ -78,24 +78,35 @@ inline void Pin(uint64_t& v)
         h += BigSigma0(a);                                                                                   \
     } while (0)
 
+#define SHA512_EIGHT_ROUNDS(wk, Stride)                                                                      \
+    do {                                                                                                     \
+        SHA512_ROUND(a, b, c, d, e, f, g, h, 0, x, y);                                                       \
+        SHA512_ROUND(h, a, b, c, d, e, f, g, 1, y, x);                                                       \
+        SHA512_ROUND(g, h, a, b, c, d, e, f, Stride, x, y);                                                  \
+        SHA512_ROUND(f, g, h, a, b, c, d, e, Stride + 1, y, x);                                              \
+        SHA512_ROUND(e, f, g, h, a, b, c, d, 2 * Stride, x, y);                                              \
+        SHA512_ROUND(d, e, f, g, h, a, b, c, 2 * Stride + 1, y, x);                                          \
+        SHA512_ROUND(c, d, e, f, g, h, a, b, 3 * Stride, x, y);                                              \
+        SHA512_ROUND(b, c, d, e, f, g, h, a, 3 * Stride + 1, y, x);                                          \
+    } while (0)
+
 // The 80 rounds of one block. The schedule holds W[t] + K[t] for this block in pairs of words,
-// one pair every Stride entries.
+// one pair every Stride entries. Midway runs between round 39 and round 40: independent work put
+// there (a schedule in progress) reaches the processor in two smaller bursts instead of one.
 // Always inlined: a call would make the caller's vector registers (a schedule in progress) spill.
-template <int Stride>
-__attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule)
+template <int Stride, typename Midway>
+__attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule, Midway midway)
 {
     uint64_t a = s[0], b = s[1], c = s[2], d = s[3], e = s[4], f = s[5], g = s[6], h = s[7];
     uint64_t x = b ^ c, y = 0; // b ^ c handed from round to round
-    for (int p = 0; p < 40; p += 4) {
+    for (int p = 0; p < 20; p += 4) {
         const uint64_t* wk = schedule + Stride * p;
-        SHA512_ROUND(a, b, c, d, e, f, g, h, 0, x, y);
-        SHA512_ROUND(h, a, b, c, d, e, f, g, 1, y, x);
-        SHA512_ROUND(g, h, a, b, c, d, e, f, Stride, x, y);
-        SHA512_ROUND(f, g, h, a, b, c, d, e, Stride + 1, y, x);
-        SHA512_ROUND(e, f, g, h, a, b, c, d, 2 * Stride, x, y);
-        SHA512_ROUND(d, e, f, g, h, a, b, c, 2 * Stride + 1, y, x);
-        SHA512_ROUND(c, d, e, f, g, h, a, b, 3 * Stride, x, y);
-        SHA512_ROUND(b, c, d, e, f, g, h, a, 3 * Stride + 1, y, x);
+        SHA512_EIGHT_ROUNDS(wk, Stride);
+    }
+    midway();
+    for (int p = 20; p < 40; p += 4) {
+        const uint64_t* wk = schedule + Stride * p;
+        SHA512_EIGHT_ROUNDS(wk, Stride);
     }
     s[0] += a;
     s[1] += b;
@@ -105,6 +116,12 @@ __attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64
     s[5] += f;
     s[6] += g;
     s[7] += h;
+}
+
+template <int Stride>
+__attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule)
+{
+    Rounds<Stride>(s, schedule, [] {});
 }
 
 } // namespace
