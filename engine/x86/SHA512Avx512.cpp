@@ -71,7 +71,7 @@ inline void Store(uint64_t* wk, int p, __m512i w)
 
 // The message schedule of four blocks, computed in parts so that the rounds of the previous four
 // blocks can run beside it: Start loads the message words, Continue<First>() extends the schedule
-// by four pairs of words. Entries 8p + 2i and 8p + 2i + 1 of wk hold W[2p] + K[2p] and
+// by two pairs of words. Entries 8p + 2i and 8p + 2i + 1 of wk hold W[2p] + K[2p] and
 // W[2p+1] + K[2p+1] of block i.
 class TFourBlockSchedule
 {
@@ -92,11 +92,10 @@ public:
         }
     }
 
-    // Pairs First to First + 3, for First = 8, 12, ..., 36, each after the one before.
+    // Pairs First and First + 1, for First = 8, 10, ..., 38, each after the one before.
     template <int First> void Continue()
     {
-#pragma GCC unroll 4
-        for (int p = First; p < First + 4; ++p) {
+        for (int p = First; p < First + 2; ++p) {
             // W[t] = s1(W[t-2]) + W[t-7] + s0(W[t-15]) + W[t-16], for t = 2p and 2p+1 at once.
             const __m512i minus2 = w_[(p - 1) & 7];
             const __m512i minus7 = _mm512_alignr_epi8(w_[(p - 3) & 7], w_[(p - 4) & 7], 8);
@@ -124,19 +123,31 @@ template <int... Step>
 __attribute__((always_inline)) inline void ScheduleRest(TFourBlockSchedule& schedule,
                                                         std::integer_sequence<int, Step...>)
 {
-    (schedule.Continue<8 + 4 * Step>(), ...);
+    (schedule.Continue<8 + 2 * Step>(), ...);
 }
 
-// The rounds of block I of the ready four, if there is one, with its share of the next schedule.
+// The rounds of block I of the ready four, if there is one, with its share of the next schedule:
+// two pairs of words at each of the rounds' three stops and two after them.
 template <int I>
 __attribute__((always_inline)) inline void RoundsAndSchedule(uint64_t (&s)[8], const uint64_t* ready,
                                                              size_t readyCount, TFourBlockSchedule& schedule)
 {
-    if (I == 0 || readyCount > I)
-        Rounds<8>(s, ready + 2 * I, [&] { schedule.Continue<8 + 8 * I>(); });
-    else
-        schedule.Continue<8 + 8 * I>();
-    schedule.Continue<12 + 8 * I>();
+    constexpr int First = 8 + 8 * I;
+    const auto share = [&](int stop) {
+        if (stop == 0)
+            schedule.Continue<First>();
+        else if (stop == 1)
+            schedule.Continue<First + 2>();
+        else
+            schedule.Continue<First + 4>();
+    };
+    if (I == 0 || readyCount > I) {
+        Rounds<8>(s, ready + 2 * I, share);
+    } else {
+        for (int stop = 0; stop < 3; ++stop)
+            share(stop);
+    }
+    schedule.Continue<First + 6>();
 }
 
 } // namespace
@@ -155,9 +166,8 @@ void SHA512CompressBlocksAvx512(uint32_t* state, const uint8_t* blocks, size_t b
     size_t count = blockCount < Lanes ? blockCount : Lanes;
     LanePointers(blocks, count, lanes);
     schedule.Start(lanes, wk[0]);
-    ScheduleRest(schedule, std::make_integer_sequence<int, 8>{});
-    // Each pass runs the rounds of up to four scheduled blocks while scheduling the next four:
-    // four pairs of words midway through each block and four after it.
+    ScheduleRest(schedule, std::make_integer_sequence<int, 16>{});
+    // Each pass runs the rounds of up to four scheduled blocks while scheduling the next four.
     for (int current = 0;; current ^= 1) {
         const uint64_t* ready = wk[current];
         blocks += 128 * count;

@@ -90,24 +90,31 @@ inline void Pin(uint64_t& v)
         SHA512_ROUND(b, c, d, e, f, g, h, a, 3 * Stride + 1, y, x);                                          \
     } while (0)
 
+// Rounds From to To - 1 (multiples of 8) on the working variables, reading W[t] + K[t] in pairs of
+// words, one pair every Stride entries.
+#define SHA512_ROUNDS_FROM_TO(From, To)                                                                      \
+    for (int p = (From) / 2; p < (To) / 2; p += 4) {                                                         \
+        const uint64_t* wk = schedule + Stride * p;                                                          \
+        SHA512_EIGHT_ROUNDS(wk, Stride);                                                                     \
+    }
+
 // The 80 rounds of one block. The schedule holds W[t] + K[t] for this block in pairs of words,
-// one pair every Stride entries. Midway runs between round 39 and round 40: independent work put
-// there (a schedule in progress) reaches the processor in two smaller bursts instead of one.
+// one pair every Stride entries. Between(k) runs after rounds 8, 32 and 56 (k = 0, 1, 2):
+// independent work put there (a schedule in progress) reaches the processor in small bursts, which
+// disturb the rounds less than one large one (those stops measured best).
 // Always inlined: a call would make the caller's vector registers (a schedule in progress) spill.
-template <int Stride, typename Midway>
-__attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule, Midway midway)
+template <int Stride, typename Between>
+__attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule, Between between)
 {
     uint64_t a = s[0], b = s[1], c = s[2], d = s[3], e = s[4], f = s[5], g = s[6], h = s[7];
     uint64_t x = b ^ c, y = 0; // b ^ c handed from round to round
-    for (int p = 0; p < 20; p += 4) {
-        const uint64_t* wk = schedule + Stride * p;
-        SHA512_EIGHT_ROUNDS(wk, Stride);
-    }
-    midway();
-    for (int p = 20; p < 40; p += 4) {
-        const uint64_t* wk = schedule + Stride * p;
-        SHA512_EIGHT_ROUNDS(wk, Stride);
-    }
+    SHA512_ROUNDS_FROM_TO(0, 8)
+    between(0);
+    SHA512_ROUNDS_FROM_TO(8, 32)
+    between(1);
+    SHA512_ROUNDS_FROM_TO(32, 56)
+    between(2);
+    SHA512_ROUNDS_FROM_TO(56, 80)
     s[0] += a;
     s[1] += b;
     s[2] += c;
@@ -121,7 +128,7 @@ __attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64
 template <int Stride>
 __attribute__((always_inline)) inline void Rounds(uint64_t (&s)[8], const uint64_t* schedule)
 {
-    Rounds<Stride>(s, schedule, [] {});
+    Rounds<Stride>(s, schedule, [](int) {});
 }
 
 } // namespace
