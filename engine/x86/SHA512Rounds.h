@@ -99,7 +99,7 @@ inline void Pin(uint64_t& v)
     }
 
 // The 80 rounds of one block. The schedule holds W[t] + K[t] for this block in pairs of words,
-// one pair every Stride entries. Between(k) runs after rounds 8, 32 and 56 (k = 0, 1, 2):
+// one pair every Stride entries. Between(k) runs after the first 8, 32 and 56 rounds (k = 0, 1, 2):
 // independent work put there (a schedule in progress) reaches the processor in small bursts, which
 // disturb the rounds less than one large one (those stops measured best).
 // Always inlined: a call would make the caller's vector registers (a schedule in progress) spill.
