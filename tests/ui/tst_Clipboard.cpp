@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "SpeedButton.h"
 #include "ValidateEdit.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,10 +22,9 @@
 #include <memory>
 
 using namespace quorvel;
+using namespace window_test;
 
 namespace {
-
-constexpr int kJobTimeoutMs = 60000;
 
 // Digests of "abc": CRC-32 (ISO 3309), then RFC 1321 and FIPS 180 test vectors.
 const QString AbcCRC32 = QStringLiteral("352441c2");
@@ -85,20 +85,13 @@ private:
 void ClipboardTest::init()
 {
     QVERIFY(folder_.isValid());
-    Settings = SettingsValues{};
-    AbortRequested = 0;
-    feedback_ = std::make_unique<RecordingFeedback>();
-    form_ = std::make_unique<TMainForm>();
-    form_->GRP_Groups->setItemIndex(0);
-    form_->CHK_Maj->setChecked(false);
+    OpenFreshWindow(feedback_, form_);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 }
 
 void ClipboardTest::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
-    form_.reset();
-    feedback_.reset();
+    QVERIFY(CloseWindowAfterJobs(feedback_, form_));
 }
 
 void ClipboardTest::TickOnly(const QList<int>& ticked)

@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "SpeedButton.h"
 #include "ValidateEdit.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -24,10 +25,9 @@
 #include <unistd.h>
 
 using namespace quorvel;
+using namespace window_test;
 
 namespace {
-
-constexpr int kJobTimeoutMs = 60000;
 
 // Digests of "abc": CRC-32 (ISO 3309), then RFC 1321 and FIPS 180 test vectors.
 const QString AbcCRC32 = QStringLiteral("352441c2");
@@ -136,21 +136,12 @@ private:
 
 void CompareTest::init()
 {
-    Settings = SettingsValues{};
-    AbortRequested = 0;
-    feedback_ = std::make_unique<RecordingFeedback>();
-    form_ = std::make_unique<TMainForm>();
-    form_->GRP_Groups->setItemIndex(0);
-    form_->CHK_Maj->setChecked(false);
+    OpenFreshWindow(feedback_, form_);
 }
 
 void CompareTest::cleanup()
 {
-    AbortRequested = 1; // let a job still waiting end
-    QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
-    form_.reset();
-    feedback_.reset();
-    AbortRequested = 0;
+    QVERIFY(CloseWindowAfterJobs(feedback_, form_));
 }
 
 int CompareTest::LogoIndex() const

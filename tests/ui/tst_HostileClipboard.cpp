@@ -4,12 +4,12 @@
 #include "CaseEdit.h"
 #include "Feedback.h"
 #include "Hash.h"
-#include "HostileTestSupport.h"
 #include "MainForm.h"
 #include "RadioGroup.h"
 #include "Settings.h"
 #include "SpeedButton.h"
 #include "ValidateEdit.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -20,7 +20,7 @@
 #include <QTest>
 
 using namespace quorvel;
-using namespace hostile;
+using namespace window_test;
 
 namespace {
 
@@ -65,12 +65,7 @@ void HostileClipboardTest::initTestCase()
 
 void HostileClipboardTest::init()
 {
-    Settings = SettingsValues{};
-    AbortRequested = 0;
-    feedback_ = std::make_unique<RecordingFeedback>();
-    form_ = std::make_unique<TMainForm>();
-    form_->GRP_Groups->setItemIndex(0);
-    form_->CHK_Maj->setChecked(false);
+    OpenFreshWindow(feedback_, form_);
     // Real results of "abc" to compare with.
     const QByteArray abc = QFile::encodeName(folder_.filePath(QStringLiteral("abc")));
     QVERIFY(WriteRaw(abc, "abc"));
@@ -84,8 +79,7 @@ void HostileClipboardTest::init()
 
 void HostileClipboardTest::cleanup()
 {
-    form_.reset();
-    feedback_.reset();
+    QVERIFY(CloseWindowAfterJobs(feedback_, form_));
 }
 
 int HostileClipboardTest::LogoIndex() const

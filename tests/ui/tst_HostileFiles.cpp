@@ -4,11 +4,11 @@
 #include "CaseEdit.h"
 #include "Feedback.h"
 #include "Hash.h"
-#include "HostileTestSupport.h"
 #include "MainForm.h"
 #include "QuorvelThread.h"
 #include "Settings.h"
 #include "SpeedButton.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,7 +26,7 @@
 #include <thread>
 
 using namespace quorvel;
-using namespace hostile;
+using namespace window_test;
 
 namespace {
 

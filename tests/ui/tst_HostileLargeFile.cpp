@@ -3,9 +3,9 @@
 #include "CaseEdit.h"
 #include "Feedback.h"
 #include "Hash.h"
-#include "HostileTestSupport.h"
 #include "MainForm.h"
 #include "Settings.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,7 +14,7 @@
 #include <QTest>
 
 using namespace quorvel;
-using namespace hostile;
+using namespace window_test;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "SpeedButton.h"
 #include "ValidateEdit.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,31 +28,9 @@
 #include <zlib.h>
 
 using namespace quorvel;
+using namespace window_test;
 
 namespace {
-
-constexpr int kJobTimeoutMs = 60000;
-
-QString OracleHex(const QByteArray& data, const EVP_MD* algorithm)
-{
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &length, algorithm, nullptr);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(out), static_cast<int>(length)).toHex());
-}
-
-QString Crc32Hex(const QByteArray& data)
-{
-    const auto crc =
-        crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size()));
-    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
-}
-
-QString Shown(const TCaseEdit* field)
-{
-    return RemoveChar(field->text(), GroupSeparator);
-}
 
 QColor TextColor(const TCaseEdit* field)
 {
@@ -81,16 +60,6 @@ private:
     QByteArray path_;
     int writer_ = -1;
 };
-
-QMimeData* DropOf(const QList<QByteArray>& paths)
-{
-    auto* data = new QMimeData;
-    QByteArray list;
-    for (const QByteArray& path : paths)
-        list += "file://" + path.toPercentEncoding("/") + "\r\n";
-    data->setData(QStringLiteral("text/uri-list"), list);
-    return data;
-}
 
 } // namespace
 
@@ -135,21 +104,12 @@ private:
 
 void JobsTest::init()
 {
-    Settings = SettingsValues{};
-    AbortRequested = 0;
-    feedback_ = std::make_unique<RecordingFeedback>();
-    form_ = std::make_unique<TMainForm>();
-    form_->GRP_Groups->setItemIndex(0);
-    form_->CHK_Maj->setChecked(false);
+    OpenFreshWindow(feedback_, form_);
 }
 
 void JobsTest::cleanup()
 {
-    AbortRequested = 1; // let any job still waiting end
-    QVERIFY(WaitIdle());
-    form_.reset();
-    feedback_.reset();
-    AbortRequested = 0;
+    QVERIFY(CloseWindowAfterJobs(feedback_, form_));
 }
 
 void JobsTest::TickOnly(std::initializer_list<QCheckBox*> boxes)
@@ -161,10 +121,7 @@ void JobsTest::TickOnly(std::initializer_list<QCheckBox*> boxes)
 
 void JobsTest::Drop(const QList<QByteArray>& paths)
 {
-    std::unique_ptr<QMimeData> data(DropOf(paths));
-    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    // Straight to the window's event handler: the application delivers drops only during a real drag.
-    static_cast<QObject*>(form_.get())->event(&drop);
+    DropUriList(*form_, UriListOf(paths));
 }
 
 QByteArray JobsTest::WriteFile(const QString& name, const QByteArray& content)

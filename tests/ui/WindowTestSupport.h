@@ -1,10 +1,15 @@
-// Helpers of the hostile-input window tests: oracle digests, drops, fixtures in raw bytes, fd positions.
+// Helpers of the window tests: a fresh window, oracle digests, drops, fixtures in raw bytes, fd positions.
 #pragma once
 
 #include "DigestText.h"
+#include "Feedback.h"
+#include "Hash.h"
 #include "MainForm.h"
+#include "RadioGroup.h"
+#include "Settings.h"
 
 #include <QByteArray>
+#include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -19,9 +24,34 @@
 #include <unistd.h>
 #include <zlib.h>
 
-namespace hostile {
+namespace window_test {
 
 inline constexpr int kJobTimeoutMs = 120000;
+
+// A window as a user first sees it, from default settings, with grouping off and lower case pinned,
+// and the beeps and message boxes recorded.
+inline void OpenFreshWindow(std::unique_ptr<quorvel::RecordingFeedback>& feedback,
+                            std::unique_ptr<quorvel::TMainForm>& form)
+{
+    quorvel::Settings = quorvel::SettingsValues{};
+    quorvel::AbortRequested = 0;
+    feedback = std::make_unique<quorvel::RecordingFeedback>();
+    form = std::make_unique<quorvel::TMainForm>();
+    form->GRP_Groups->setItemIndex(0);
+    form->CHK_Maj->setChecked(false);
+}
+
+// Stops whatever still runs, waits for the jobs to end, then closes the window.
+inline bool CloseWindowAfterJobs(std::unique_ptr<quorvel::RecordingFeedback>& feedback,
+                                 std::unique_ptr<quorvel::TMainForm>& form)
+{
+    quorvel::AbortRequested = 1;
+    const bool idle = QTest::qWaitFor([&] { return form->JobsIdle(); }, kJobTimeoutMs);
+    form.reset();
+    feedback.reset();
+    quorvel::AbortRequested = 0;
+    return idle;
+}
 
 // A digest of data computed by OpenSSL, as lower-case hex.
 inline QString OracleHex(const QByteArray& data, const EVP_MD* algorithm)
@@ -117,4 +147,4 @@ inline std::optional<qint64> ReadOffsetOfOpenFile(const QByteArray& path)
     return std::nullopt;
 }
 
-} // namespace hostile
+} // namespace window_test
