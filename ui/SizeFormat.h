@@ -13,7 +13,5 @@ struct TSizeFormat
 
 // The system locale's separators, with the thousands separator replaced by a space.
 TSizeFormat SystemSizeFormat();
-// A whole number with its digits grouped by three: 1234567 -> "1 234 567".
-QString FormatGrouped(quint64 value, const TSizeFormat& format);
 
 } // namespace quorvel

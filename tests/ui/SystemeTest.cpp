@@ -1,6 +1,7 @@
 // The window's pure helpers: trailing separators, the settings path, the scrambled link, size grouping.
 #include "Systeme.h"
 
+#include "FileFacts.h"
 #include "SizeFormat.h"
 
 #include <gtest/gtest.h>
@@ -81,14 +82,16 @@ TEST(SystemeTest, SizesAreGroupedByThreeWithTheFormatSeparator)
         quint64 value;
         const char* text;
     } cases[] = {
-        {0, "0"},
-        {999, "999"},
-        {1000, "1 000"},
-        {123456, "123 456"},
-        {1234567, "1 234 567"},
-        {18446744073709551615ULL, "18 446 744 073 709 551 615"},
+        {0, "0 octets"},
+        {999, "999 octets"},
+        {1000, "1 000 octets"},
+        {123456, "123 456 octets"},
+        {1234567, "1 234 567 octets"},
+        {18446744073709551615ULL, "18 446 744 073 709 551 615 octets"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatGrouped(c.value, spaces), QString::fromLatin1(c.text)) << c.value;
+        EXPECT_EQ(FormatByteCount(spaces.thousandSeparator, QStringLiteral("octets"), c.value),
+                  QString::fromLatin1(c.text))
+            << c.value;
     }
 }
