@@ -1,5 +1,6 @@
 // Display options and results: grouping, case and weight of the six fields, and the failure text of a job.
 #include "DigestText.h"
+#include "FieldColor.h"
 #include "MainForm.h"
 #include "RadioGroup.h"
 #include "Settings.h"
@@ -8,11 +9,6 @@
 #include <QCheckBox>
 
 namespace quorvel {
-namespace {
-
-const QColor kFailureRed(255, 0, 0);
-
-} // namespace
 
 QList<TCaseEdit*> TMainForm::DisplayFields() const
 {
@@ -22,9 +18,7 @@ QList<TCaseEdit*> TMainForm::DisplayFields() const
 void TMainForm::ShowJobError(TCaseEdit* field, uint16_t errorCode)
 {
     field->setCharCase(TEditCharCase::ecNormal);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Text, kFailureRed);
-    field->setPalette(palette);
+    SetFieldFontColor(field, FieldRed);
     field->setText(JobErrorText(errorCode));
 }
 
