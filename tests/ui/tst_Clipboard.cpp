@@ -26,14 +26,6 @@ using namespace window_test;
 
 namespace {
 
-// Digests of "abc": CRC-32 (ISO 3309), then RFC 1321 and FIPS 180 test vectors.
-const QString AbcCRC32 = QStringLiteral("352441c2");
-const QString AbcMD5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
-const QString AbcSHA1 = QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d");
-const QString AbcSHA256 = QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-const QString AbcSHA512 = QStringLiteral("ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
-                                         "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
-
 QString Grouped(const QString& text, int width)
 {
     QString grouped;

@@ -24,8 +24,6 @@ using namespace window_test;
 
 namespace {
 
-const QString AbcCRC32 = QStringLiteral("352441c2");
-const QString AbcMD5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
 constexpr int kLogoGrey = 0;
 constexpr int kLogoGreen = 1;
 
