@@ -3,24 +3,9 @@
 # Usage: quorvel-sum-cli.sh QUORVEL_SUM GROUP   (GROUP: coreutils, errors, streams, sparse)
 set -uo pipefail
 
-sum=$(realpath "$1")
-group=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-sum-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# same LABEL EXPECTED-FILE ACTUAL-FILE: byte-exact comparison, with a readable diff when they differ.
-same() {
-    if ! cmp -s "$2" "$3"; then
-        fail "$1"
-        diff <(od -c "$2") <(od -c "$3") | head -20 >&2
-    fi
-}
+groups="coreutils errors streams sparse"
+# shellcheck source=sum-test-lib.sh
+source "$(dirname "$0")/sum-test-lib.sh"
 
 # Fixtures: the empty file, a short text, exactly one read block, a few MB, and names that need care.
 make_fixtures() {
@@ -172,11 +157,4 @@ group_sparse() {
     same "sha1 of a sparse file over 4 GiB" expected actual
 }
 
-case $group in
-coreutils | errors | streams | sparse) "group_$group" ;;
-*)
-    echo "unknown group '$group'" >&2
-    exit 2
-    ;;
-esac
-[[ $failures -eq 0 ]]
+run_group

@@ -5,24 +5,9 @@
 # Usage: quorvel-sum-hostile.sh QUORVEL_SUM GROUP   (GROUP: names, links, changing, endless)
 set -uo pipefail
 
-sum=$(realpath "$1")
-group=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-sum-hostile.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# same LABEL EXPECTED-FILE ACTUAL-FILE: byte-exact comparison, with a readable diff when they differ.
-same() {
-    if ! cmp -s "$2" "$3"; then
-        fail "$1"
-        diff <(od -c "$2") <(od -c "$3") | head -20 >&2
-    fi
-}
+groups="names links changing endless"
+# shellcheck source=sum-test-lib.sh
+source "$(dirname "$0")/sum-test-lib.sh"
 
 # read_offset PID PATH: the read offset of a descriptor that process holds open on PATH, empty when none.
 read_offset() {
@@ -191,11 +176,4 @@ group_endless() {
     done
 }
 
-case $group in
-names | links | changing | endless) "group_$group" ;;
-*)
-    echo "unknown group '$group'" >&2
-    exit 2
-    ;;
-esac
-[[ $failures -eq 0 ]]
+run_group

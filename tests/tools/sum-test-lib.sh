@@ -1,0 +1,33 @@
+# Shared by the quorvel-sum test scripts (sourced, not run): the program, a work folder removed at exit,
+# failure counting and byte-exact comparison, and the dispatch to one group of checks.
+# Before sourcing: set groups to the names of the script's groups; the script defines group_<name> for each.
+# Arguments of the script: QUORVEL_SUM GROUP
+
+sum=$(realpath "$1")
+group=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-sum-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# same LABEL EXPECTED-FILE ACTUAL-FILE: byte-exact comparison, with a readable diff when they differ.
+same() {
+    if ! cmp -s "$2" "$3"; then
+        fail "$1"
+        diff <(od -c "$2") <(od -c "$3") | head -20 >&2
+    fi
+}
+
+# Runs the group named on the command line and fails when any check failed.
+run_group() {
+    if [[ " $groups " != *" $group "* ]]; then
+        echo "unknown group '$group'" >&2
+        exit 2
+    fi
+    "group_$group"
+    [[ $failures -eq 0 ]]
+}
