@@ -28,39 +28,40 @@ inline void Pin(uint64_t& v)
 }
 
 // One round, arranged so that a new e waits only four steps on the old e and a new a four on the
-// old a. The sum T1 = h + W[t] + K[t] + Ch + S1 is built twice, once on d (the new e) and once
-// towards the new a, so that each ends on the late term S1. Ch takes the form ((f ^ g) & e) ^ g;
-// Maj the form (a & (b ^ c)) + (b & c), two terms that never share a bit, so b & c, known early,
-// joins the sum first. b ^ c is the previous round's a ^ b, handed on in bc; this round leaves its
-// own a ^ b in ab.
+// old a. T1 = h + W[t] + K[t] + Ch + S1 is summed once, on d, which becomes the new e (Ch + S1 left
+// unpinned: the compiler adds Ch first and lands the sum in S1's register, which saves a copy); the
+// new a is that new e plus Maj + S0 - d (the old d), a sum whose early part Maj - d is ready long
+// before and whose late term S0 comes last. This spends one addition fewer than building T1 twice.
+// Ch takes the form ((f ^ g) & e) ^ g, with f ^ g pinned: the and/and-not/or form the compiler would
+// pick measured slower. Maj takes the form (a & (b ^ c)) + (b & c), two terms that never share a
+// bit. b ^ c is the previous round's a ^ b, handed on in bc; this round leaves its own a ^ b in ab.
 #define SHA512_ROUND(a, b, c, d, e, f, g, h, t, bc, ab)                                                      \
     do {                                                                                                     \
         h += wk[t];                                                                                          \
         Pin(h);                                                                                              \
+        uint64_t m = b & c;                                                                                  \
+        Pin(m);                                                                                              \
+        m -= d;                                                                                              \
+        Pin(m);                                                                                              \
         d += h;                                                                                              \
         Pin(d);                                                                                              \
         uint64_t ch = f ^ g;                                                                                 \
+        Pin(ch);                                                                                             \
         ch &= e;                                                                                             \
         ch ^= g;                                                                                             \
         Pin(ch);                                                                                             \
-        const uint64_t s1 = BigSigma1(e);                                                                    \
-        uint64_t bAndC = b & c;                                                                              \
-        Pin(bAndC);                                                                                          \
-        h += bAndC;                                                                                          \
-        Pin(h);                                                                                              \
-        d += ch;                                                                                             \
-        Pin(d);                                                                                              \
-        h += ch;                                                                                             \
-        Pin(h);                                                                                              \
-        d += s1;                                                                                             \
-        h += s1;                                                                                             \
-        Pin(h);                                                                                              \
+        d += BigSigma1(e) + ch;                                                                              \
         ab = a ^ b;                                                                                          \
+        Pin(ab);                                                                                             \
         bc &= a;                                                                                             \
         Pin(bc);                                                                                             \
-        h += bc;                                                                                             \
-        Pin(h);                                                                                              \
-        h += BigSigma0(a);                                                                                   \
+        m += bc;                                                                                             \
+        Pin(m);                                                                                              \
+        uint64_t s0 = BigSigma0(a);                                                                          \
+        Pin(s0);                                                                                             \
+        m += d;                                                                                              \
+        Pin(m);                                                                                              \
+        h = m + s0;                                                                                          \
     } while (0)
 
 #define SHA512_EIGHT_ROUNDS(wk, Stride)                                                                      \
