@@ -153,16 +153,7 @@ std::string DigestOfMessageAndThreeOnes(const Algorithm& a, const std::vector<ui
     for (size_t at = 0; at < padded.size(); at += d.BlockLength)
         CompressOf (&d)(context, padded.data() + at);
 
-    // The chaining value in digest order: MD5 little-endian words; SHA big-endian, 64-bit words high half
-    // first.
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i < d.DigestLength / 4U; ++i) {
-        const size_t word = &d == &SHA512Descriptor ? (i ^ 1U) : i;
-        const uint32_t v = context.HashState[word];
-        for (size_t k = 0; k < 4; ++k)
-            out.push_back(static_cast<uint8_t>(md5 ? v >> (8 * k) : v >> (24 - 8 * k)));
-    }
-    return Hex(out.data(), out.size());
+    return ChainingValueHex(d, context);
 }
 
 TEST_P(BlockDigest, FinalBits)

@@ -32,6 +32,21 @@ inline std::vector<uint8_t> Bytes(std::string_view text)
     return {text.begin(), text.end()};
 }
 
+// A context's chaining value in digest order: MD5 little-endian words; SHA big-endian words, each
+// 64-bit word of SHA-512 high half first.
+inline std::string ChainingValueHex(const TDigestAlgorithm& d, const TDigestContext& context)
+{
+    const bool md5 = &d == &MD5Descriptor;
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < d.DigestLength / 4U; ++i) {
+        const size_t word = &d == &SHA512Descriptor ? (i ^ 1U) : i;
+        const uint32_t v = context.HashState[word];
+        for (size_t k = 0; k < 4; ++k)
+            out.push_back(static_cast<uint8_t>(md5 ? v >> (8 * k) : v >> (24 - 8 * k)));
+    }
+    return Hex(out.data(), out.size());
+}
+
 struct Algorithm
 {
     const char* name;

@@ -53,14 +53,7 @@ std::string DigestWithKernel(CompressBlocksFn compress, const TDigestAlgorithm& 
     d.Init(context);
     compress(context.HashState, padded.data() + misalign, (padded.size() - misalign) / d.BlockLength);
 
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i < d.DigestLength / 4U; ++i) {
-        const size_t word = &d == &SHA512Descriptor ? (i ^ 1U) : i;
-        const uint32_t v = context.HashState[word];
-        for (size_t k = 0; k < 4; ++k)
-            out.push_back(static_cast<uint8_t>(md5 ? v >> (8 * k) : v >> (24 - 8 * k)));
-    }
-    return Hex(out.data(), out.size());
+    return ChainingValueHex(d, context);
 }
 
 // The raw register fold as zlib sees it: zlib complements before and after.
