@@ -186,16 +186,26 @@ int ReadWholeFile(const QString& path, QByteArray& bytes)
     return 0;
 }
 
-int CheckFileWritable(const QString& path)
+namespace {
+
+// The file that path names once its symbolic links are followed, and whether it may be written there.
+int ResolveWritableTarget(const QString& path, QByteArray& target, struct stat& facts, bool& exists)
 {
-    QByteArray target;
     if (const int error = FollowSymlinks(QFile::encodeName(path), target); error != 0) {
         return error;
     }
+    return CheckWritableTarget(target, facts, exists);
+}
+
+} // namespace
+
+int CheckFileWritable(const QString& path)
+{
+    QByteArray target;
     struct stat facts
     {};
     bool exists = false;
-    if (const int error = CheckWritableTarget(target, facts, exists); error != 0) {
+    if (const int error = ResolveWritableTarget(path, target, facts, exists); error != 0) {
         return error;
     }
     return exists || ::access(DirectoryOf(target).constData(), W_OK) == 0 ? 0 : errno;
@@ -207,13 +217,10 @@ int ReplaceFileContents(const QString& path, const QByteArray& bytes)
         return ENOENT;
     }
     QByteArray target;
-    if (const int error = FollowSymlinks(QFile::encodeName(path), target); error != 0) {
-        return error;
-    }
     struct stat facts
     {};
     bool exists = false;
-    if (const int error = CheckWritableTarget(target, facts, exists); error != 0) {
+    if (const int error = ResolveWritableTarget(path, target, facts, exists); error != 0) {
         return error;
     }
 
