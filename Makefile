@@ -17,7 +17,7 @@ FUZZ_SECONDS ?= 1800
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-asan test-tsan test-fuzz fuzz-build fuzz bench install clean
+.PHONY: all deps build run test test-asan test-tsan test-fuzz fuzz-build fuzz bench install package clean
 
 all: build
 
@@ -68,6 +68,10 @@ bench: deps
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package of the Release build, written into the build folder (quorvel_<version>_<arch>.deb).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
