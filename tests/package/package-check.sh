@@ -137,7 +137,9 @@ check_files() {
     grep -q '^✔ Validation was successful\.$' "$work/appstream.log" ||
         fail "appstreamcli validate has remarks: $(cat "$work/appstream.log")"
     appstreamcli validate-tree --no-net --pedantic --no-color "$root" >"$work/appstream-tree.log" 2>&1 ||
-        fail "appstreamcli validate-tree refuses the installed tree: $(cat "$work/appstream-tree.log")"
+        fail "appstreamcli validate-tree refuses the installed tree"
+    grep -q '^✔ Validation was successful\.$' "$work/appstream-tree.log" ||
+        fail "appstreamcli validate-tree has remarks: $(cat "$work/appstream-tree.log")"
     # The release the software centre shows is this package's version, as is the changelog's latest entry.
     grep -q "<release version=\"$version\"" "$metainfo" ||
         fail "the metainfo's releases do not include $version"
@@ -210,15 +212,15 @@ check_files() {
 
 # --- window: the installed program under an X server of its own.
 xvfb_pid=
-strace_pid=
+launch_pid=
 app_pid=
 # shellcheck disable=SC2317 # run by the EXIT trap
 stop_all() {
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-    [[ -n "$strace_pid" ]] && wait "$strace_pid" 2>/dev/null
+    [[ -n "$launch_pid" ]] && wait "$launch_pid" 2>/dev/null
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
     [[ -n "$xvfb_pid" ]] && wait "$xvfb_pid" 2>/dev/null
-    app_pid='' strace_pid='' xvfb_pid=''
+    app_pid='' launch_pid='' xvfb_pid=''
 }
 
 start_xvfb() {
@@ -238,23 +240,25 @@ start_xvfb() {
     export DISPLAY
 }
 
-# Starts the installed window in LANGUAGE (C: no catalogue) under strace, which records the files it opens,
-# and waits for its main window. Sets window and app_pid.
+# Starts the installed window in LANGUAGE and waits for its main window; sets window and app_pid. For a
+# language other than C, strace records the files the program opens, to tell whether it read its catalogue.
 start_window() {
     local language=$1 home=$work/home-$1
+    local tracer=()
+    [[ "$language" == C ]] ||
+        tracer=(strace -f --seccomp-bpf -qq -e trace=openat -e signal=none -o "$work/opened-$language.log")
     mkdir -p "$home/.config" "$home/runtime"
     chmod 700 "$home/runtime"
     env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES \
         QT_QPA_PLATFORM=xcb LANGUAGE="$language" LANG="$language.UTF-8" HOME="$home" \
         XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \
         XDG_DATA_DIRS="$root/usr/share:/usr/share" \
-        strace -f --seccomp-bpf -qq -e trace=openat -e signal=none -o "$work/opened-$language.log" \
-        "$root/usr/bin/quorvel" >"$work/window-$language.log" 2>&1 &
-    strace_pid=$!
+        "${tracer[@]}" "$root/usr/bin/quorvel" >"$work/window-$language.log" 2>&1 &
+    launch_pid=$!
     local deadline=$((SECONDS + 60))
     window=
     until [[ -n "$window" ]]; do
-        if ! kill -0 "$strace_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+        if ! kill -0 "$launch_pid" 2>/dev/null || ((SECONDS >= deadline)); then
             fail "the installed window did not appear (language $language):" \
                 "$(cat "$work/window-$language.log")"
             return 1
@@ -270,8 +274,6 @@ check_window() {
     for tool in Xvfb xdotool xprop strace; do
         command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
     done
-    ((failures == 0)) || finish
-    strace -f -qq -o /dev/null true 2>/dev/null || fail "strace cannot trace here"
     ((failures == 0)) || finish
     trap stop_all EXIT
     start_xvfb
@@ -289,6 +291,10 @@ check_window() {
         catalogue=${catalogue#"$root/usr/share/locale/"}
         languages+=("${catalogue%%/*}")
     done
+    if ((${#languages[@]} > 1)) && ! strace -f -qq -o /dev/null true 2>/dev/null; then
+        fail "strace cannot trace here, so the catalogues cannot be checked"
+        finish
+    fi
     local language wm_class window_class opened
     for language in "${languages[@]}"; do
         start_window "$language" || continue
@@ -300,8 +306,8 @@ check_window() {
         [[ "${window_class,,}" == '"quorvel"' ]] ||
             fail "the window's class ($wm_class) does not name the desktop entry quorvel.desktop"
         kill "$app_pid" 2>/dev/null
-        wait "$strace_pid" 2>/dev/null
-        app_pid='' strace_pid=''
+        wait "$launch_pid" 2>/dev/null
+        app_pid='' launch_pid=''
         [[ "$language" == C ]] && continue
         opened=$(grep -F "\"$root/usr/share/locale/$language/LC_MESSAGES/quorvel.mo\", O_RDONLY" \
             "$work/opened-$language.log")
