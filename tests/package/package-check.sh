@@ -129,8 +129,10 @@ check_files() {
     [[ -z "$outside" ]] || fail "the package holds files outside /usr: $outside"
 
     # The desktop entry, and the AppStream data read together with the entry and icons it names.
-    desktop-file-validate "$root/usr/share/applications/quorvel.desktop" ||
+    local remarks
+    remarks=$(desktop-file-validate "$root/usr/share/applications/quorvel.desktop" 2>&1) ||
         fail "desktop-file-validate refuses the desktop entry"
+    [[ -z "$remarks" ]] || fail "desktop-file-validate has remarks: $remarks"
     local metainfo=$root/usr/share/metainfo/org.example.quorvel.metainfo.xml
     appstreamcli validate --no-net --pedantic --no-color "$metainfo" >"$work/appstream.log" 2>&1 ||
         fail "appstreamcli validate refuses the metainfo"
