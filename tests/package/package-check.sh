@@ -2,7 +2,7 @@
 # Builds the Debian package of a Release build and checks it as Debian, the desktop and a user would see it.
 # Usage: package-check.sh BUILD_DIR WORK_DIR VERSION GROUP
 #   build    cpack makes the .deb into WORK_DIR and unpacks it into WORK_DIR/root (the other groups need it)
-#   lintian  lintian finds no error and no warning beyond the ones kept below
+#   lintian  lintian finds no error and no warning
 #   files    the unpacked files: the places, desktop entry, AppStream data, manual pages, catalogues,
 #            completion, and the installed quorvel-sum against coreutils
 #   window   the installed window starts under Xvfb from WORK_DIR/root/usr/bin, with its icon and catalogues
@@ -81,20 +81,11 @@ check_build() {
     finish
 }
 
-# --- lintian: Debian's own checks of the binary package.
-# Kept warnings, each for a reason that lies outside the package:
-#   (none today; name a tag here with its reason if one must stay)
-kept_lintian_tags=()
-
+# --- lintian: Debian's own checks of the binary package. Errors and warnings fail; the informational tags
+# are printed for the reader.
 check_lintian() {
     require_package
-    local suppressed=()
-    ((${#kept_lintian_tags[@]} == 0)) || suppressed=(--suppress-tags "$(
-        IFS=,
-        echo "${kept_lintian_tags[*]}"
-    )")
-    # Errors and warnings fail; the informational tags are printed for the reader.
-    lintian --fail-on error,warning --display-info "${suppressed[@]}" "$deb" >"$work/lintian.log" 2>&1
+    lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1
     local status=$?
     cat "$work/lintian.log"
     ((status == 0)) || fail "lintian reports errors or warnings (status $status)"
@@ -216,13 +207,23 @@ check_files() {
 xvfb_pid=
 launch_pid=
 app_pid=
+# Ends the window started last, also one whose window never appeared: the program is then the launched
+# process itself or, under strace, its child.
+stop_window() {
+    local pids=$app_pid
+    [[ -n "$pids" || -z "$launch_pid" ]] || pids="$launch_pid $(ps -o pid= --ppid "$launch_pid")"
+    # shellcheck disable=SC2086 # a list of process ids
+    [[ -z "$pids" ]] || kill $pids 2>/dev/null
+    [[ -z "$launch_pid" ]] || wait "$launch_pid" 2>/dev/null
+    app_pid='' launch_pid=''
+}
+
 # shellcheck disable=SC2317 # run by the EXIT trap
 stop_all() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-    [[ -n "$launch_pid" ]] && wait "$launch_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && wait "$xvfb_pid" 2>/dev/null
-    app_pid='' launch_pid='' xvfb_pid=''
+    stop_window
+    [[ -z "$xvfb_pid" ]] || kill "$xvfb_pid" 2>/dev/null
+    [[ -z "$xvfb_pid" ]] || wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=''
 }
 
 start_xvfb() {
@@ -263,6 +264,7 @@ start_window() {
         if ! kill -0 "$launch_pid" 2>/dev/null || ((SECONDS >= deadline)); then
             fail "the installed window did not appear (language $language):" \
                 "$(cat "$work/window-$language.log")"
+            stop_window
             return 1
         fi
         sleep 0.2 # the poll interval, not a synchronisation
@@ -307,9 +309,7 @@ check_window() {
         window_class=${wm_class#*, }
         [[ "${window_class,,}" == '"quorvel"' ]] ||
             fail "the window's class ($wm_class) does not name the desktop entry quorvel.desktop"
-        kill "$app_pid" 2>/dev/null
-        wait "$launch_pid" 2>/dev/null
-        app_pid='' launch_pid=''
+        stop_window
         [[ "$language" == C ]] && continue
         opened=$(grep -F "\"$root/usr/share/locale/$language/LC_MESSAGES/quorvel.mo\", O_RDONLY" \
             "$work/opened-$language.log")
