@@ -245,7 +245,7 @@ void PrintTable(const BestRateReporter& reporter)
         const double ours = reporter.Best(name + "/ours");
         const double anchor = reporter.Best(name + "/" + row.Anchor);
         const double ratio = Ratio(ours, anchor);
-        std::printf("%-8s %10.2f %10s %11.2f %11.2fx %7.1fx  %-14s%s\n", name.c_str(), ours, row.Anchor,
+        std::printf("%-8s %10.2f %10s %11.2f %11.2fx %7.1fx  %-17s%s\n", name.c_str(), ours, row.Anchor,
                     anchor, ratio, row.Target, KernelSource(ActiveKernels(), row.Algorithm),
                     ratio >= row.Target ? "" : "  (short)");
     }
@@ -258,13 +258,13 @@ void PrintTable(const BestRateReporter& reporter)
 
     std::printf(
         "\nEvery back end: its kernel's GB/s and ratio to the anchor; * the one ours uses, = the kernel "
-        "of a back end above\n%-14s",
+        "of a back end above\n%-17s",
         "back end");
     for (const TRow& row : Rows)
         std::printf(" %18s", KernelAlgorithmName(row.Algorithm));
     std::printf("\n");
     for (const TKernels& k : AvailableKernels()) {
-        std::printf("%-14s", k.Name);
+        std::printf("%-17s", k.Name);
         for (const TRow& row : Rows) {
             const std::string name = KernelAlgorithmName(row.Algorithm);
             const double rate = reporter.Best(KernelBenchmarkName(k, row.Algorithm));

@@ -20,6 +20,7 @@ const TBackEndRow Rows[] = {
     {"sha-ni", Ssse3 | Sse41 | Sha, {.SHA1 = SHA1CompressBlocksShaNi, .SHA256 = SHA256CompressBlocksShaNi}},
     {"pclmul", Sse41 | Pclmul, {.Crc32 = Crc32FoldPclmul}},
     {"avx2-bmi2", Avx2 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx2}},
+    {"avx512-bmi2-loop", Avx512 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx512Loop}},
     {"avx512-bmi2", Avx512 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx512}},
     {"sha-ni-avx512", Ssse3 | Sse41 | Sha | Avx512, {.SHA1 = SHA1CompressBlocksShaNiAvx512}},
     {"vpclmul", Sse41 | Pclmul | Vpclmul, {.Crc32 = Crc32FoldVpclmul}},
@@ -35,10 +36,12 @@ struct TPreferenceRow
 };
 
 // Measured with make bench. Where no row matches, the widest back end wins: on Intel cores with
-// AVX-512 every widest kernel measured fastest. On AMD Zen (family 17h on) sha1rnds4 leaves the
-// vector ports idle enough that the plain SHA-NI loop beats the AVX-512 schedule.
+// AVX-512 every widest kernel measured fastest. On AMD Zen (family 17h on) the plain SHA-NI loop
+// beats the AVX-512 schedule beside it; on Zen 4 and 5 (family 19h on, where AVX-512 is present) the
+// unrolled SHA-512 kernel overflows the op cache and the looped one wins.
 const TPreferenceRow Preferences[] = {
     {TCpuVendor::Amd, 0x17, TKernelAlgorithm::SHA1, "sha-ni"},
+    {TCpuVendor::Amd, 0x19, TKernelAlgorithm::SHA512, "avx512-bmi2-loop"},
 };
 
 void Overlay(TKernels& kernels, const TKernels& replaces)

@@ -245,9 +245,10 @@ TEST(KernelSelection, BackEndsFollowTheFeatures)
         // The 512-bit CRC needs the 128-bit one under it.
         {Sse41 | Vpclmul, {"portable", "x86-64"}},
         {Ssse3 | Sse41 | Pclmul | Bmi1 | Bmi2 | Avx2 | Avx512 | Vpclmul,
-         {"portable", "x86-64", "pclmul", "avx2-bmi2", "avx512-bmi2", "vpclmul"}},
+         {"portable", "x86-64", "pclmul", "avx2-bmi2", "avx512-bmi2-loop", "avx512-bmi2", "vpclmul"}},
         {EveryFeature,
-         {"portable", "x86-64", "sha-ni", "pclmul", "avx2-bmi2", "avx512-bmi2", "sha-ni-avx512", "vpclmul"}},
+         {"portable", "x86-64", "sha-ni", "pclmul", "avx2-bmi2", "avx512-bmi2-loop", "avx512-bmi2",
+          "sha-ni-avx512", "vpclmul"}},
     };
     for (const auto& c : cases) {
         const std::vector<TKernels> backEnds = BackEnds(PortableKernels(), c.has);
@@ -292,7 +293,7 @@ TEST(KernelSelection, ChoiceFollowsTheCpuUnlessForced)
          {{A::MD5, "x86-64"},
           {A::SHA1, "sha-ni"},
           {A::SHA256, "sha-ni"},
-          {A::SHA512, "avx512-bmi2"},
+          {A::SHA512, "avx512-bmi2-loop"},
           {A::CRC32, "vpclmul"}}},
         {"AMD Zen 3",
          {TCpuVendor::Amd, 0x19, Ssse3 | Sse41 | Pclmul | Sha | Bmi1 | Bmi2 | Avx2},
