@@ -37,8 +37,9 @@ struct TPreferenceRow
 
 // Measured with make bench. Where no row matches, the widest back end wins: on Intel cores with
 // AVX-512 every widest kernel measured fastest. On AMD Zen (family 17h on) the plain SHA-NI loop
-// beats the AVX-512 schedule beside it; on Zen 4 and 5 (family 19h on, where AVX-512 is present) the
-// unrolled SHA-512 kernel overflows the op cache and the looped one wins.
+// beats the AVX-512 schedule beside it (Zen 5: 1.75 against 1.47 GB/s). On Zen 5 the unrolled SHA-512
+// kernel overflows the op cache and the looped one wins (0.95 against 0.84 GB/s); Zen 4, whose op
+// cache is no larger, is taken alike (family 19h; without AVX-512 the row has no effect).
 const TPreferenceRow Preferences[] = {
     {TCpuVendor::Amd, 0x17, TKernelAlgorithm::SHA1, "sha-ni"},
     {TCpuVendor::Amd, 0x19, TKernelAlgorithm::SHA512, "avx512-bmi2-loop"},
