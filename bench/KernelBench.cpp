@@ -1,6 +1,7 @@
-// In-memory throughput of each algorithm: ours (the public routines on the chosen back end), ours
-// on the portable kernels, and the anchors, all in 32 768-byte blocks fed to one context. Ends
-// with a table of the best rate each reached in the run and the ratios ours/anchor.
+// In-memory throughput of each algorithm: ours (the public routines on the chosen kernels), every
+// kernel of every back end this CPU runs, and the anchors, all in 32 768-byte blocks fed to one
+// context. Ends with the best rate each reached in the run: ours against the anchors, then the
+// matrix of back ends and algorithms.
 #include "CRC32.h"
 #include "Hash.h"
 #include "Kernels.h"
@@ -8,6 +9,10 @@
 #include "SHA1.h"
 #include "SHA256.h"
 #include "SHA512.h"
+
+#if defined(__x86_64__)
+#include "x86/CpuFeatures.h"
+#endif
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -60,8 +65,8 @@ void OursDigest(benchmark::State& state, const TDigestAlgorithm* algorithm)
     CountBytes(state);
 }
 
-// The portable kernel behind the same seam: whole blocks straight to the compression function.
-void PortableDigest(benchmark::State& state, const TDigestAlgorithm* algorithm, CompressBlocksFn compress)
+// One back end's kernel behind the same seam: whole blocks straight to the compression function.
+void KernelDigest(benchmark::State& state, const TDigestAlgorithm* algorithm, CompressBlocksFn compress)
 {
     const uint8_t* data = Message().data();
     for (auto _ : state) {
@@ -113,7 +118,7 @@ uint32_t OursCrc(uint32_t crc, const uint8_t* block)
 
 struct TRow
 {
-    const char* Algorithm;
+    TKernelAlgorithm Algorithm;
     const TDigestAlgorithm* Descriptor; // none for CRC-32
     const EVP_MD* (*Md)();
     const char* Anchor;
@@ -121,37 +126,59 @@ struct TRow
 };
 
 const TRow Rows[] = {
-    {"MD5", &MD5Descriptor, EVP_md5, "OpenSSL", 1.0},
-    {"SHA1", &SHA1Descriptor, EVP_sha1, "OpenSSL", 1.0},
-    {"SHA256", &SHA256Descriptor, EVP_sha256, "OpenSSL", 1.0},
-    {"SHA512", &SHA512Descriptor, EVP_sha512, "OpenSSL", 1.1},
-    {"CRC32", nullptr, nullptr, "ISA-L", 0.8},
+    {TKernelAlgorithm::MD5, &MD5Descriptor, EVP_md5, "OpenSSL", 1.0},
+    {TKernelAlgorithm::SHA1, &SHA1Descriptor, EVP_sha1, "OpenSSL", 1.0},
+    {TKernelAlgorithm::SHA256, &SHA256Descriptor, EVP_sha256, "OpenSSL", 1.0},
+    {TKernelAlgorithm::SHA512, &SHA512Descriptor, EVP_sha512, "OpenSSL", 1.1},
+    {TKernelAlgorithm::CRC32, nullptr, nullptr, "ISA-L", 0.9},
 };
 
-CompressBlocksFn PortableKernel(const TDigestAlgorithm* d)
+CompressBlocksFn CompressKernel(const TKernels& k, TKernelAlgorithm algorithm)
 {
-    const TKernels& k = PortableKernels();
-    return d == &MD5Descriptor      ? k.MD5
-           : d == &SHA1Descriptor   ? k.SHA1
-           : d == &SHA256Descriptor ? k.SHA256
-                                    : k.SHA512;
+    switch (algorithm) {
+    case TKernelAlgorithm::MD5:
+        return k.MD5;
+    case TKernelAlgorithm::SHA1:
+        return k.SHA1;
+    case TKernelAlgorithm::SHA256:
+        return k.SHA256;
+    default:
+        return k.SHA512;
+    }
+}
+
+// The benchmark of the kernel a back end uses for an algorithm: named after the back end that
+// brought it, so that each kernel runs once however many back ends share it.
+std::string KernelBenchmarkName(const TKernels& k, TKernelAlgorithm algorithm)
+{
+    return std::string(KernelAlgorithmName(algorithm)) + "/kernel:" + KernelSource(k, algorithm);
 }
 
 void RegisterAll()
 {
     for (const TRow& row : Rows) {
-        const std::string name = row.Algorithm;
+        const std::string name = KernelAlgorithmName(row.Algorithm);
         if (row.Descriptor != nullptr) {
             benchmark::RegisterBenchmark((name + "/ours").c_str(), OursDigest, row.Descriptor);
-            benchmark::RegisterBenchmark((name + "/portable").c_str(), PortableDigest, row.Descriptor,
-                                         PortableKernel(row.Descriptor));
             benchmark::RegisterBenchmark((name + "/" + row.Anchor).c_str(), OpenSslDigest, row.Md());
+        }
+        for (const TKernels& k : AvailableKernels()) {
+            if (std::string_view(KernelSource(k, row.Algorithm)) != k.Name)
+                continue; // the kernel of a back end before
+            const std::string kernel = KernelBenchmarkName(k, row.Algorithm);
+            if (row.Descriptor != nullptr) {
+                benchmark::RegisterBenchmark(kernel.c_str(), KernelDigest, row.Descriptor,
+                                             CompressKernel(k, row.Algorithm));
+            } else {
+                const Crc32FoldFn fold = k.Crc32;
+                benchmark::RegisterBenchmark(kernel.c_str(), [fold](benchmark::State& s) {
+                    Crc(s,
+                        [fold](uint32_t crc, const uint8_t* block) { return fold(crc, block, BlockSize); });
+                });
+            }
         }
     }
     benchmark::RegisterBenchmark("CRC32/ours", [](benchmark::State& s) { Crc(s, OursCrc); });
-    benchmark::RegisterBenchmark("CRC32/portable", [](benchmark::State& s) {
-        Crc(s, [](uint32_t crc, const uint8_t* block) { return Crc32FoldPortable(crc, block, BlockSize); });
-    });
     benchmark::RegisterBenchmark("CRC32/ISA-L", [](benchmark::State& s) {
         Crc(s, [](uint32_t crc, const uint8_t* block) { return crc32_gzip_refl(crc, block, BlockSize); });
     });
@@ -197,27 +224,58 @@ double Ratio(double ours, double anchor)
     return anchor > 0 ? ours / anchor : 0.0;
 }
 
+std::string CpuName()
+{
+#if defined(__x86_64__)
+    const std::string brand = x86::CpuBrand();
+    if (!brand.empty())
+        return brand;
+#endif
+    return "unknown CPU";
+}
+
 void PrintTable(const BestRateReporter& reporter)
 {
-    std::printf("\nBack end: %s (best of the run, GB/s = 10^9 bytes/s, %zu-byte blocks)\n",
-                ActiveKernels().Name, BlockSize);
-    std::printf("%-8s %10s %10s %10s %10s %12s %8s\n", "", "ours", "portable", "anchor", "anchor GB/s",
-                "ours/anchor", "target");
+    std::printf("\nCPU: %s; kernels: %s (best of the run, GB/s = 10^9 bytes/s, %zu-byte blocks)\n",
+                CpuName().c_str(), ActiveKernels().Name, BlockSize);
+    std::printf("%-8s %10s %10s %11s %12s %8s  %s\n", "", "ours", "anchor", "anchor GB/s", "ours/anchor",
+                "target", "kernel");
     for (const TRow& row : Rows) {
-        const std::string name = row.Algorithm;
+        const std::string name = KernelAlgorithmName(row.Algorithm);
         const double ours = reporter.Best(name + "/ours");
         const double anchor = reporter.Best(name + "/" + row.Anchor);
         const double ratio = Ratio(ours, anchor);
-        std::printf("%-8s %10.2f %10.2f %10s %10.2f %11.2fx %7.1fx%s\n", row.Algorithm, ours,
-                    reporter.Best(name + "/portable"), row.Anchor, anchor, ratio, row.Target,
+        std::printf("%-8s %10.2f %10s %11.2f %11.2fx %7.1fx  %-17s%s\n", name.c_str(), ours, row.Anchor,
+                    anchor, ratio, row.Target, KernelSource(ActiveKernels(), row.Algorithm),
                     ratio >= row.Target ? "" : "  (short)");
     }
     const double ours = reporter.Best("CRC32/ours");
     const double zlib = reporter.Best("CRC32/zlib");
     const double ratio = Ratio(ours, zlib);
-    std::printf("%-8s %10.2f %10s %10s %10.2f %11.2fx %7.1fx%s\n", "CRC32", ours, "", "zlib", zlib, ratio,
-                5.0, ratio >= 5.0 ? "" : "  (short)");
-    std::printf("ours: the public Update routines; portable: the portable kernels fed whole blocks.\n");
+    std::printf("%-8s %10.2f %10s %11.2f %11.2fx %7.1fx%s\n", "CRC32", ours, "zlib", zlib, ratio, 5.0,
+                ratio >= 5.0 ? "" : "  (short)");
+    std::printf("ours: the public Update routines on the kernels named at the right.\n");
+
+    std::printf(
+        "\nEvery back end: its kernel's GB/s and ratio to the anchor; * the one ours uses, = the kernel "
+        "of a back end above\n%-17s",
+        "back end");
+    for (const TRow& row : Rows)
+        std::printf(" %18s", KernelAlgorithmName(row.Algorithm));
+    std::printf("\n");
+    for (const TKernels& k : AvailableKernels()) {
+        std::printf("%-17s", k.Name);
+        for (const TRow& row : Rows) {
+            const std::string name = KernelAlgorithmName(row.Algorithm);
+            const double rate = reporter.Best(KernelBenchmarkName(k, row.Algorithm));
+            const double anchor = reporter.Best(name + "/" + row.Anchor);
+            const bool active = SameKernel(k, ActiveKernels(), row.Algorithm);
+            const bool inherited = std::string_view(KernelSource(k, row.Algorithm)) != k.Name;
+            std::printf("  %7.2f %6.2fx %c%c", rate, Ratio(rate, anchor), active ? '*' : ' ',
+                        inherited ? '=' : ' ');
+        }
+        std::printf("\n");
+    }
 }
 
 } // namespace

@@ -1,82 +1,102 @@
-// Binding the compression back end once per process: CPU detection, widest back end first.
+// Binding the compression kernels once per process: the back ends the CPU can run, then the choice.
 #include "Kernels.h"
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__)
-#include "x86/CpuFeatures.h"
-#include "x86/X86Kernels.h"
+#include "x86/BackEnds.h"
 #endif
 
 namespace quorvel {
 namespace {
 
-struct TBackEnds
+struct TMachine
 {
-    std::array<TKernels, 5> Tables{};
-    size_t Count = 0;
-
-    void Add(const TKernels& kernels) { Tables[Count++] = kernels; }
+    std::vector<TKernels> BackEnds;
+    TPreferredBackEnds Preferred{};
 };
 
-TBackEnds DetectBackEnds()
+TMachine DetectMachine()
 {
-    TBackEnds backEnds;
-    TKernels kernels = PortableKernels();
-    backEnds.Add(kernels);
 #if defined(__x86_64__)
     const x86::TCpuFeatures cpu = x86::DetectCpuFeatures();
-    kernels.Name = "x86-64";
-    kernels.MD5 = MD5CompressBlocksX64;
-    backEnds.Add(kernels);
-    if (cpu.Ssse3 && cpu.Sse41 && (cpu.Sha || cpu.Pclmul)) {
-        kernels.Name = "sse4.1";
-        if (cpu.Sha) {
-            kernels.SHA1 = SHA1CompressBlocksShaNi;
-            kernels.SHA256 = SHA256CompressBlocksShaNi;
-        }
-        if (cpu.Pclmul)
-            kernels.Crc32 = Crc32FoldPclmul;
-        backEnds.Add(kernels);
-    }
-    if (cpu.Avx2 && cpu.Bmi1 && cpu.Bmi2) {
-        kernels.Name = "avx2";
-        kernels.SHA512 = SHA512CompressBlocksAvx2;
-        backEnds.Add(kernels);
-    }
-    const bool sha512 = cpu.Avx512 && cpu.Bmi1 && cpu.Bmi2;
-    const bool sha1 = cpu.Avx512 && cpu.Sha && cpu.Ssse3 && cpu.Sse41;
-    // The 512-bit CRC hands its short inputs and its last bytes to the 128-bit one.
-    const bool crc32 = cpu.Vpclmul && cpu.Sse41 && kernels.Crc32 == Crc32FoldPclmul;
-    if (sha512 || sha1 || crc32) {
-        kernels.Name = "avx512";
-        if (sha512)
-            kernels.SHA512 = SHA512CompressBlocksAvx512;
-        if (sha1)
-            kernels.SHA1 = SHA1CompressBlocksShaNiAvx512;
-        if (crc32)
-            kernels.Crc32 = Crc32FoldVpclmul;
-        backEnds.Add(kernels);
-    }
+    return {x86::BackEnds(PortableKernels(), cpu.Has), x86::PreferredBackEnds(cpu)};
+#else
+    return {{PortableKernels()}, {}};
 #endif
-    return backEnds;
 }
 
-const TBackEnds& BackEnds()
+const TMachine& Machine()
 {
-    static const TBackEnds backEnds = DetectBackEnds();
-    return backEnds;
+    static const TMachine machine = DetectMachine();
+    return machine;
 }
 
-bool PortableForced()
+// QUORVEL_PORTABLE=1 names the portable back end; else QUORVEL_KERNELS may name one.
+std::string_view ForcedBackEnd()
 {
-    const char* value = std::getenv("QUORVEL_PORTABLE");
-    return value != nullptr && std::strcmp(value, "1") == 0;
+    const char* portable = std::getenv("QUORVEL_PORTABLE");
+    if (portable != nullptr && std::strcmp(portable, "1") == 0)
+        return PortableKernels().Name;
+    const char* named = std::getenv("QUORVEL_KERNELS");
+    return named != nullptr ? named : "";
+}
+
+const TKernels* FindBackEnd(std::span<const TKernels> backEnds, std::string_view name)
+{
+    for (const TKernels& kernels : backEnds)
+        if (name == kernels.Name)
+            return &kernels;
+    return nullptr;
 }
 
 } // namespace
+
+const char* KernelAlgorithmName(TKernelAlgorithm algorithm)
+{
+    static constexpr const char* Names[] = {"MD5", "SHA1", "SHA256", "SHA512", "CRC32"};
+    return Names[static_cast<size_t>(algorithm)];
+}
+
+bool SameKernel(const TKernels& a, const TKernels& b, TKernelAlgorithm algorithm)
+{
+    switch (algorithm) {
+    case TKernelAlgorithm::MD5:
+        return a.MD5 == b.MD5;
+    case TKernelAlgorithm::SHA1:
+        return a.SHA1 == b.SHA1;
+    case TKernelAlgorithm::SHA256:
+        return a.SHA256 == b.SHA256;
+    case TKernelAlgorithm::SHA512:
+        return a.SHA512 == b.SHA512;
+    case TKernelAlgorithm::CRC32:
+        return a.Crc32 == b.Crc32;
+    }
+    return false;
+}
+
+void TakeKernel(TKernels& to, const TKernels& from, TKernelAlgorithm algorithm)
+{
+    switch (algorithm) {
+    case TKernelAlgorithm::MD5:
+        to.MD5 = from.MD5;
+        break;
+    case TKernelAlgorithm::SHA1:
+        to.SHA1 = from.SHA1;
+        break;
+    case TKernelAlgorithm::SHA256:
+        to.SHA256 = from.SHA256;
+        break;
+    case TKernelAlgorithm::SHA512:
+        to.SHA512 = from.SHA512;
+        break;
+    case TKernelAlgorithm::CRC32:
+        to.Crc32 = from.Crc32;
+        break;
+    }
+}
 
 const TKernels& PortableKernels()
 {
@@ -91,14 +111,36 @@ const TKernels& PortableKernels()
 
 std::span<const TKernels> AvailableKernels()
 {
-    const TBackEnds& backEnds = BackEnds();
-    return {backEnds.Tables.data(), backEnds.Count};
+    return Machine().BackEnds;
+}
+
+TKernels ChooseKernels(std::span<const TKernels> backEnds, const TPreferredBackEnds& preferred,
+                       std::string_view forced)
+{
+    if (const TKernels* named = FindBackEnd(backEnds, forced))
+        return *named;
+    TKernels chosen = backEnds.back();
+    chosen.Name = "per-cpu";
+    for (TKernelAlgorithm algorithm : KernelAlgorithms) {
+        const char* name = preferred[static_cast<size_t>(algorithm)];
+        if (const TKernels* backEnd = name != nullptr ? FindBackEnd(backEnds, name) : nullptr)
+            TakeKernel(chosen, *backEnd, algorithm);
+    }
+    return chosen;
 }
 
 const TKernels& ActiveKernels()
 {
-    static const TKernels& kernels = PortableForced() ? PortableKernels() : AvailableKernels().back();
+    static const TKernels kernels = ChooseKernels(AvailableKernels(), Machine().Preferred, ForcedBackEnd());
     return kernels;
+}
+
+const char* KernelSource(const TKernels& kernels, TKernelAlgorithm algorithm)
+{
+    for (const TKernels& backEnd : AvailableKernels())
+        if (SameKernel(backEnd, kernels, algorithm))
+            return backEnd.Name;
+    return "";
 }
 
 } // namespace quorvel

@@ -1,9 +1,11 @@
 // The compression seam: one multi-block routine per algorithm, the same signature for every back end.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace quorvel {
 
@@ -12,24 +14,55 @@ using CompressBlocksFn = void (*)(uint32_t* state, const uint8_t* blocks, size_t
 // Folds bytes into a CRC-32 register (no pre- or post-complement).
 using Crc32FoldFn = uint32_t (*)(uint32_t crc, const uint8_t* data, size_t length);
 
+// A back end: its name and one kernel per algorithm (none where a row of back ends keeps the one before).
 struct TKernels
 {
-    const char* Name;
-    CompressBlocksFn MD5;
-    CompressBlocksFn SHA1;
-    CompressBlocksFn SHA256;
-    CompressBlocksFn SHA512;
-    Crc32FoldFn Crc32;
+    const char* Name = "";
+    CompressBlocksFn MD5 = nullptr;
+    CompressBlocksFn SHA1 = nullptr;
+    CompressBlocksFn SHA256 = nullptr;
+    CompressBlocksFn SHA512 = nullptr;
+    Crc32FoldFn Crc32 = nullptr;
 };
+
+enum class TKernelAlgorithm
+{
+    MD5,
+    SHA1,
+    SHA256,
+    SHA512,
+    CRC32,
+};
+inline constexpr TKernelAlgorithm KernelAlgorithms[] = {TKernelAlgorithm::MD5, TKernelAlgorithm::SHA1,
+                                                        TKernelAlgorithm::SHA256, TKernelAlgorithm::SHA512,
+                                                        TKernelAlgorithm::CRC32};
+const char* KernelAlgorithmName(TKernelAlgorithm algorithm);
+
+// Whether two tables use the same kernel for the algorithm; and taking one table's kernel into another.
+bool SameKernel(const TKernels& a, const TKernels& b, TKernelAlgorithm algorithm);
+void TakeKernel(TKernels& to, const TKernels& from, TKernelAlgorithm algorithm);
 
 // The portable back end, written from the standards; always available.
 const TKernels& PortableKernels();
 // Every back end this CPU can run, the portable one first and the widest last. Each one takes
 // the previous one's kernels and replaces those its instruction set does better.
 std::span<const TKernels> AvailableKernels();
-// The back end the public routines use, chosen once per process: the widest available, or the
-// portable one when the environment holds QUORVEL_PORTABLE=1.
+// The kernels the public routines use, chosen once per process (see ChooseKernels): the back end
+// QUORVEL_KERNELS names (QUORVEL_PORTABLE=1 names the portable one), or else per algorithm the
+// kernel that is fastest on this CPU.
 const TKernels& ActiveKernels();
+// The back end that brought the kernel a table uses for the algorithm: its first user among the
+// available ones ("" when none has it).
+const char* KernelSource(const TKernels& kernels, TKernelAlgorithm algorithm);
+
+// For each algorithm, the back end whose kernel is fastest on a CPU, or none where the widest wins.
+using TPreferredBackEnds = std::array<const char*, std::size(KernelAlgorithms)>;
+
+// The choice itself, apart from the machine: the back end named by forced when there is one of
+// that name, else the widest (the last) with each preferred back end's kernel in place of its own.
+// A name that matches no back end leaves the automatic choice.
+TKernels ChooseKernels(std::span<const TKernels> backEnds, const TPreferredBackEnds& preferred,
+                       std::string_view forced);
 
 void MD5CompressBlocksPortable(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA1CompressBlocksPortable(uint32_t* state, const uint8_t* blocks, size_t blockCount);

@@ -1,32 +1,17 @@
 // The portable SHA-512 compression function (FIPS 180-4, section 6.4.2): the whole schedule first,
 // then the 80 rounds eight at a time. The state holds each 64-bit word as (low half, high half).
 #include "Kernels.h"
+#include "SHA512Functions.h"
 #include "ShaConstants.h"
 #include "ShaSchedule.h"
-
-#include <bit>
 
 namespace quorvel {
 namespace {
 
 constexpr const auto& K = SHA512RoundConstants;
 
-inline uint64_t BigSigma0(uint64_t x)
-{
-    return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39);
-}
-inline uint64_t BigSigma1(uint64_t x)
-{
-    return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41);
-}
-inline uint64_t SmallSigma0(uint64_t x)
-{
-    return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7);
-}
-inline uint64_t SmallSigma1(uint64_t x)
-{
-    return std::rotr(x, 19) ^ std::rotr(x, 61) ^ (x >> 6);
-}
+using namespace sha512;
+
 inline uint64_t Choose(uint64_t x, uint64_t y, uint64_t z)
 {
     return z ^ (x & (y ^ z));

@@ -2,9 +2,9 @@
 // linkage on purpose: each kernel file compiles its own copy for its own instruction set.
 #pragma once
 
+#include "SHA512Functions.h"
 #include "ShaConstants.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace quorvel::sha512_rounds {
@@ -12,14 +12,7 @@ namespace {
 
 constexpr const auto& K = SHA512RoundConstants;
 
-inline uint64_t BigSigma0(uint64_t x)
-{
-    return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39);
-}
-inline uint64_t BigSigma1(uint64_t x)
-{
-    return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41);
-}
+using namespace sha512;
 
 // Keeps the compiler from regrouping a sum: the grouping below is what keeps each round short.
 inline void Pin(uint64_t& v)

@@ -13,6 +13,7 @@ void SHA1CompressBlocksShaNiAvx512(uint32_t* state, const uint8_t* blocks, size_
 void SHA256CompressBlocksShaNi(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA512CompressBlocksAvx2(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA512CompressBlocksAvx512(uint32_t* state, const uint8_t* blocks, size_t blockCount);
+void SHA512CompressBlocksAvx512Loop(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 uint32_t Crc32FoldPclmul(uint32_t crc, const uint8_t* data, size_t length);
 uint32_t Crc32FoldVpclmul(uint32_t crc, const uint8_t* data, size_t length);
 

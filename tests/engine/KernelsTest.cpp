@@ -6,6 +6,10 @@
 #include "EngineTestSupport.h"
 #include "x86/Crc32Folding.h"
 
+#if defined(__x86_64__)
+#include "x86/BackEnds.h"
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -170,20 +174,168 @@ TEST_P(KernelTable, Crc32InRandomPiecesMatchesOneCall)
 INSTANTIATE_TEST_SUITE_P(Available, KernelTable, testing::Range(size_t{0}, AvailableKernels().size()),
                          KernelTableName);
 
-TEST(KernelSelection, PortableFirstActiveIsWidestUnlessForced)
+TEST(KernelSelection, PortableFirstAndEveryTableComplete)
 {
     ASSERT_FALSE(AvailableKernels().empty());
     EXPECT_STREQ(AvailableKernels().front().Name, "portable");
     EXPECT_EQ(AvailableKernels().front().Crc32, PortableKernels().Crc32);
-    const char* forced = std::getenv("QUORVEL_PORTABLE");
-    if (forced != nullptr && std::strcmp(forced, "1") == 0)
-        EXPECT_EQ(&ActiveKernels(), &PortableKernels());
-    else
-        EXPECT_STREQ(ActiveKernels().Name, AvailableKernels().back().Name);
-    // Every table is complete.
     for (const TKernels& k : AvailableKernels())
         EXPECT_TRUE(k.MD5 && k.SHA1 && k.SHA256 && k.SHA512 && k.Crc32) << k.Name;
+    const TKernels& active = ActiveKernels();
+    EXPECT_TRUE(active.MD5 && active.SHA1 && active.SHA256 && active.SHA512 && active.Crc32);
 }
+
+const TKernels* FindNamed(std::span<const TKernels> backEnds, std::string_view name)
+{
+    for (const TKernels& k : backEnds)
+        if (k.Name == name)
+            return &k;
+    return nullptr;
+}
+
+// What the public routines run: the back end the environment names, else the choice for this CPU.
+// ctest runs this with QUORVEL_PORTABLE=1 and with QUORVEL_KERNELS naming a back end as well.
+TEST(KernelSelection, ActiveKernelsFollowTheEnvironment)
+{
+    const char* portable = std::getenv("QUORVEL_PORTABLE");
+    const char* named = std::getenv("QUORVEL_KERNELS");
+    const TKernels* forced = portable != nullptr && std::strcmp(portable, "1") == 0 ? &PortableKernels()
+                             : named != nullptr ? FindNamed(AvailableKernels(), named)
+                                                : nullptr;
+#if defined(__x86_64__)
+    const TKernels expected =
+        forced != nullptr
+            ? *forced
+            : ChooseKernels(AvailableKernels(), x86::PreferredBackEnds(x86::DetectCpuFeatures()), "");
+#else
+    const TKernels expected = forced != nullptr ? *forced : AvailableKernels().back();
+#endif
+    EXPECT_STREQ(ActiveKernels().Name, forced != nullptr ? forced->Name : "per-cpu");
+    for (TKernelAlgorithm algorithm : KernelAlgorithms) {
+        EXPECT_TRUE(SameKernel(ActiveKernels(), expected, algorithm)) << KernelAlgorithmName(algorithm);
+        EXPECT_STRNE(KernelSource(ActiveKernels(), algorithm), "") << KernelAlgorithmName(algorithm);
+    }
+}
+
+#if defined(__x86_64__)
+using namespace x86;
+
+constexpr uint32_t EveryFeature = Ssse3 | Sse41 | Pclmul | Sha | Bmi1 | Bmi2 | Avx2 | Avx512 | Vpclmul;
+
+std::vector<std::string> NamesOf(const std::vector<TKernels>& backEnds)
+{
+    std::vector<std::string> names;
+    for (const TKernels& k : backEnds)
+        names.push_back(k.Name);
+    return names;
+}
+
+// Each row only where the CPU has all it needs, narrowest first, each table complete.
+TEST(KernelSelection, BackEndsFollowTheFeatures)
+{
+    const struct
+    {
+        uint32_t has;
+        std::vector<std::string> names;
+    } cases[] = {
+        {0, {"portable", "x86-64"}},
+        {Sse41 | Pclmul, {"portable", "x86-64", "pclmul"}},
+        {Ssse3 | Sse41 | Sha, {"portable", "x86-64", "sha-ni"}},
+        {Avx2 | Bmi1, {"portable", "x86-64"}},
+        // The 512-bit CRC needs the 128-bit one under it.
+        {Sse41 | Vpclmul, {"portable", "x86-64"}},
+        {Ssse3 | Sse41 | Pclmul | Bmi1 | Bmi2 | Avx2 | Avx512 | Vpclmul,
+         {"portable", "x86-64", "pclmul", "avx2-bmi2", "avx512-bmi2-loop", "avx512-bmi2", "vpclmul"}},
+        {EveryFeature,
+         {"portable", "x86-64", "sha-ni", "pclmul", "avx2-bmi2", "avx512-bmi2-loop", "avx512-bmi2",
+          "sha-ni-avx512", "vpclmul"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TKernels> backEnds = BackEnds(PortableKernels(), c.has);
+        EXPECT_EQ(NamesOf(backEnds), c.names) << "features " << c.has;
+        for (const TKernels& k : backEnds)
+            EXPECT_TRUE(k.MD5 && k.SHA1 && k.SHA256 && k.SHA512 && k.Crc32) << k.Name;
+    }
+}
+
+const TKernels& Named(const std::vector<TKernels>& backEnds, std::string_view name)
+{
+    const TKernels* found = FindNamed(backEnds, name);
+    EXPECT_NE(found, nullptr) << "no back end " << name;
+    return found != nullptr ? *found : backEnds.front();
+}
+
+// Per algorithm, the kernel the table picks for a kind of CPU, unless a back end is forced by name.
+TEST(KernelSelection, ChoiceFollowsTheCpuUnlessForced)
+{
+    using A = TKernelAlgorithm;
+    const struct
+    {
+        const char* cpu;
+        TCpuFeatures features;
+        const char* forced;
+        const char* name;                               // of the chosen table
+        std::vector<std::pair<A, const char*>> sources; // the back end each algorithm's kernel comes from
+    } cases[] = {
+        {"Intel with AVX-512 and SHA",
+         {TCpuVendor::Intel, 6, EveryFeature},
+         "",
+         "per-cpu",
+         {{A::MD5, "x86-64"},
+          {A::SHA1, "sha-ni-avx512"},
+          {A::SHA256, "sha-ni"},
+          {A::SHA512, "avx512-bmi2"},
+          {A::CRC32, "vpclmul"}}},
+        {"AMD Zen 5",
+         {TCpuVendor::Amd, 0x1A, EveryFeature},
+         "",
+         "per-cpu",
+         {{A::MD5, "x86-64"},
+          {A::SHA1, "sha-ni"},
+          {A::SHA256, "sha-ni"},
+          {A::SHA512, "avx512-bmi2-loop"},
+          {A::CRC32, "vpclmul"}}},
+        {"AMD Zen 3",
+         {TCpuVendor::Amd, 0x19, Ssse3 | Sse41 | Pclmul | Sha | Bmi1 | Bmi2 | Avx2},
+         "",
+         "per-cpu",
+         {{A::SHA1, "sha-ni"}, {A::SHA512, "avx2-bmi2"}, {A::CRC32, "pclmul"}}},
+        {"AMD before Zen",
+         {TCpuVendor::Amd, 0x15, Ssse3 | Sse41 | Pclmul},
+         "",
+         "per-cpu",
+         {{A::SHA1, "portable"}, {A::SHA512, "portable"}, {A::CRC32, "pclmul"}}},
+        {"AMD Zen 5, forced",
+         {TCpuVendor::Amd, 0x1A, EveryFeature},
+         "sha-ni-avx512",
+         "sha-ni-avx512",
+         {{A::SHA1, "sha-ni-avx512"}, {A::SHA512, "avx512-bmi2"}, {A::CRC32, "pclmul"}}},
+        {"Intel, forced portable",
+         {TCpuVendor::Intel, 6, EveryFeature},
+         "portable",
+         "portable",
+         {{A::MD5, "portable"}, {A::SHA1, "portable"}, {A::CRC32, "portable"}}},
+        {"Intel, forced to a back end it lacks",
+         {TCpuVendor::Intel, 6, Sse41 | Pclmul},
+         "vpclmul",
+         "per-cpu",
+         {{A::SHA1, "portable"}, {A::CRC32, "pclmul"}}},
+        {"unknown name",
+         {TCpuVendor::Amd, 0x1A, EveryFeature},
+         "fastest",
+         "per-cpu",
+         {{A::SHA1, "sha-ni"}, {A::CRC32, "vpclmul"}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TKernels> backEnds = BackEnds(PortableKernels(), c.features.Has);
+        const TKernels chosen = ChooseKernels(backEnds, PreferredBackEnds(c.features), c.forced);
+        EXPECT_STREQ(chosen.Name, c.name) << c.cpu;
+        for (const auto& [algorithm, source] : c.sources)
+            EXPECT_TRUE(SameKernel(chosen, Named(backEnds, source), algorithm))
+                << c.cpu << ": " << KernelAlgorithmName(algorithm) << " should come from " << source;
+    }
+}
+#endif
 
 // x^n mod P by long division in the unreflected form (polynomial 104C11DB7), then reflected.
 uint32_t XPowModPByDivision(unsigned n)

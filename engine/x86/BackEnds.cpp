@@ -1,0 +1,81 @@
+// The x86-64 back-end rows and the per-CPU preferences, as data.
+#include "BackEnds.h"
+
+#include "X86Kernels.h"
+
+namespace quorvel::x86 {
+namespace {
+
+struct TBackEndRow
+{
+    const char* Name;  // says what the kernels use
+    uint32_t Needs;    // TCpuFeature bits
+    TKernels Replaces; // the kernels it brings; the others stay as the back end before has them
+};
+
+// Narrowest first: a row may rely on kernels an earlier row brought (the 512-bit CRC hands its
+// short inputs and its last bytes to the 128-bit one, so it also needs what that one needs).
+const TBackEndRow Rows[] = {
+    {"x86-64", 0, {.MD5 = MD5CompressBlocksX64}},
+    {"sha-ni", Ssse3 | Sse41 | Sha, {.SHA1 = SHA1CompressBlocksShaNi, .SHA256 = SHA256CompressBlocksShaNi}},
+    {"pclmul", Sse41 | Pclmul, {.Crc32 = Crc32FoldPclmul}},
+    {"avx2-bmi2", Avx2 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx2}},
+    {"avx512-bmi2-loop", Avx512 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx512Loop}},
+    {"avx512-bmi2", Avx512 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx512}},
+    {"sha-ni-avx512", Ssse3 | Sse41 | Sha | Avx512, {.SHA1 = SHA1CompressBlocksShaNiAvx512}},
+    {"vpclmul", Sse41 | Pclmul | Vpclmul, {.Crc32 = Crc32FoldVpclmul}},
+};
+
+// On CPUs of this maker from this family on, the algorithm runs fastest on the named back end.
+struct TPreferenceRow
+{
+    TCpuVendor Vendor;
+    unsigned MinFamily;
+    TKernelAlgorithm Algorithm;
+    const char* BackEnd;
+};
+
+// Measured with make bench. Where no row matches, the widest back end wins: on Intel cores with
+// AVX-512 every widest kernel measured fastest. On AMD Zen (family 17h on) the plain SHA-NI loop
+// beats the AVX-512 schedule beside it (Zen 5: 1.75 against 1.47 GB/s). On Zen 5 the unrolled SHA-512
+// kernel overflows the op cache and the looped one wins (0.95 against 0.84 GB/s); Zen 4, whose op
+// cache is no larger, is taken alike (family 19h; without AVX-512 the row has no effect).
+const TPreferenceRow Preferences[] = {
+    {TCpuVendor::Amd, 0x17, TKernelAlgorithm::SHA1, "sha-ni"},
+    {TCpuVendor::Amd, 0x19, TKernelAlgorithm::SHA512, "avx512-bmi2-loop"},
+};
+
+void Overlay(TKernels& kernels, const TKernels& replaces)
+{
+    constexpr TKernels none{};
+    for (TKernelAlgorithm algorithm : KernelAlgorithms)
+        if (!SameKernel(replaces, none, algorithm))
+            TakeKernel(kernels, replaces, algorithm);
+}
+
+} // namespace
+
+std::vector<TKernels> BackEnds(const TKernels& portable, uint32_t has)
+{
+    std::vector<TKernels> backEnds{portable};
+    for (const TBackEndRow& row : Rows) {
+        if ((has & row.Needs) != row.Needs)
+            continue;
+        TKernels kernels = backEnds.back();
+        kernels.Name = row.Name;
+        Overlay(kernels, row.Replaces);
+        backEnds.push_back(kernels);
+    }
+    return backEnds;
+}
+
+TPreferredBackEnds PreferredBackEnds(const TCpuFeatures& cpu)
+{
+    TPreferredBackEnds preferred{};
+    for (const TPreferenceRow& row : Preferences)
+        if (cpu.Vendor == row.Vendor && cpu.Family >= row.MinFamily)
+            preferred[static_cast<size_t>(row.Algorithm)] = row.BackEnd;
+    return preferred;
+}
+
+} // namespace quorvel::x86
