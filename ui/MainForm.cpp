@@ -93,6 +93,7 @@ void TMainForm::SetInterfaceTexts()
     BTN_CopySHA256->setToolTip(LoadStr(strings::CopySHA256Hint));
     BTN_CopySHA512->setToolTip(LoadStr(strings::CopySHA512Hint));
     BTN_PasteCompare->setToolTip(LoadStr(strings::PasteCompareHint));
+    FitAlgorithmNames();
 }
 
 bool TMainForm::FormCloseQuery()

@@ -219,6 +219,8 @@ private:
     void LoadArtwork();
     void WireHandlers();
     void CenterOnScreen();
+    // Makes the algorithm names end short of the colons, in a smaller font where the desktop's is wider.
+    void FitAlgorithmNames();
     // Docks the three panels to the client area, as their alignment says.
     void DockPanels();
 
