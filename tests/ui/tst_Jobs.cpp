@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <openssl/evp.h>
 #include <random>
 #include <sys/stat.h>
@@ -87,6 +88,7 @@ private slots:
     void informationLine_data();
     void informationLine();
     void failureTextIsRegrouped();
+    void resultFieldsShowTheirStart();
 
 private:
     void TickOnly(std::initializer_list<QCheckBox*> boxes);
@@ -487,6 +489,37 @@ void JobsTest::failureTextIsRegrouped()
     QCOMPARE(field->text(), QStringLiteral("ErreurIO Result5"));
     form_->CHK_Maj->setChecked(true); // the next case change applies to failure texts as well
     QCOMPARE(field->text(), QStringLiteral("ERREURIO RESULT5"));
+}
+
+void JobsTest::resultFieldsShowTheirStart()
+{
+    TickOnly({form_->CheckSHA256, form_->CheckSHA512});
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    // The character at the left edge of the text area, as painted.
+    auto firstShown = [](TCaseEdit* field) {
+        field->repaint();
+        const QRect area = field->contentsRect().marginsRemoved(field->textMargins());
+        return field->cursorPositionAt(QPoint(area.left() + 2, area.center().y()));
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"results", [&] { form_->ProcessFile(WriteFile(QStringLiteral("abc"), "abc")); }},
+        {"groups of 2", [&] { form_->GRP_Groups->setItemIndex(1); }},
+        {"upper case", [&] { form_->CHK_Maj->setChecked(true); }},
+        {"bold", [&] { form_->CHK_Bold->setChecked(true); }},
+        {"lower case", [&] { form_->CHK_Maj->setChecked(false); }},
+        {"failure text", [&] { form_->ShowJobError(form_->EditSHA512, 5); }},
+    };
+    for (const auto& [label, step] : steps) {
+        step();
+        QVERIFY2(WaitIdle(), label);
+        for (TCaseEdit* field : {form_->EditSHA256, form_->EditSHA512}) {
+            QVERIFY2(firstShown(field) == 0, qPrintable(QStringLiteral("%1 after %2, shows from character %3")
+                                                            .arg(field->objectName(), QLatin1String(label))
+                                                            .arg(firstShown(field))));
+        }
+    }
+    QCOMPARE(Shown(form_->EditSHA256), AbcSHA256);
 }
 
 QTEST_MAIN(JobsTest)
