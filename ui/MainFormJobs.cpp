@@ -54,7 +54,13 @@ void StartJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, const Q
         QCoreApplication::processEvents();
         worker->SetFileName(fileName);
         QObject::connect(worker, &TDigestThread::Terminated, &form, terminated);
-        worker->Resume();
+        if (!worker->Resume()) {
+            // The system could not start the thread: no body runs and no completion handler will.
+            delete worker;
+            job = nullptr;
+            form.ShowJobError(field, static_cast<uint16_t>(EAGAIN));
+            form.SetIdleControls();
+        }
     } catch (...) {
         // A worker that never ran would hold its reference for ever and keep the window from closing.
         if (worker != nullptr && !worker->isRunning() && !worker->isFinished()) {

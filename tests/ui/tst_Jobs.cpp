@@ -19,10 +19,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <atomic>
+#include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <openssl/evp.h>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +33,24 @@
 
 using namespace quorvel;
 using namespace window_test;
+
+namespace {
+
+// While set, the system refuses to create threads, as it does when a process runs out of them.
+std::atomic<bool> refuseThreadCreation{false};
+
+} // namespace
+
+// Stands before the C library's own for every caller in the process, QThread::start included.
+extern "C" int pthread_create(pthread_t* __restrict thread, const pthread_attr_t* __restrict attributes,
+                              void* (*body)(void*), void* __restrict argument) noexcept
+{
+    if (refuseThreadCreation)
+        return EAGAIN;
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    return create(thread, attributes, body, argument);
+}
 
 namespace {
 
@@ -89,6 +110,7 @@ private slots:
     void informationLine();
     void failureTextIsRegrouped();
     void resultFieldsShowTheirStart();
+    void workerThatCannotStartShowsTheFailure();
 
 private:
     void TickOnly(std::initializer_list<QCheckBox*> boxes);
@@ -520,6 +542,32 @@ void JobsTest::resultFieldsShowTheirStart()
         }
     }
     QCOMPARE(Shown(form_->EditSHA256), AbcSHA256);
+}
+
+void JobsTest::workerThatCannotStartShowsTheFailure()
+{
+    TickOnly({form_->CheckCRC32, form_->CheckMD5});
+    const QByteArray path = WriteFile(QStringLiteral("unstarted"), "123456789");
+    for (int worker = 0; worker < 2; ++worker)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^QThread::start: ")));
+    form_->CurrentFile = path;
+    refuseThreadCreation = true;
+    form_->ProcessFile(form_->CurrentFile);
+    refuseThreadCreation = false;
+    QVERIFY(form_->JobsIdle());
+    for (TCaseEdit* field : {form_->EditCRC32, form_->EditMD5}) {
+        QCOMPARE(field->text(), QStringLiteral("Erreur IOResult %1").arg(EAGAIN));
+        QCOMPARE(TextColor(field), QColor(255, 0, 0));
+    }
+    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QVERIFY(form_->GRP_Groups->isEnabled());
+    QVERIFY(!form_->BTN_CopyAll->isEnabled());
+    // Threads can be had again: the same file digests, and the window may close.
+    form_->BTN_CalculateClick();
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    form_->show();
+    QVERIFY(form_->close());
 }
 
 QTEST_MAIN(JobsTest)
