@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -109,6 +110,8 @@ private slots:
     void informationLine_data();
     void informationLine();
     void failureTextIsRegrouped();
+    void dialogKeepsTheSystemsBytes_data();
+    void dialogKeepsTheSystemsBytes();
     void resultFieldsShowTheirStart();
     void workerThatCannotStartShowsTheFailure();
 
@@ -511,6 +514,55 @@ void JobsTest::failureTextIsRegrouped()
     QCOMPARE(field->text(), QStringLiteral("ErreurIO Result5"));
     form_->CHK_Maj->setChecked(true); // the next case change applies to failure texts as well
     QCOMPARE(field->text(), QStringLiteral("ERREURIO RESULT5"));
+}
+
+void JobsTest::dialogKeepsTheSystemsBytes_data()
+{
+    // Names relative to the test folder, in the system's bytes; the dialog hands them over as Qt reads them.
+    QTest::addColumn<QList<QByteArray>>("folders");
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QString>("crc32"); // of the file taken; empty: no file of that name
+    QTest::newRow("Latin-1 folder and name")
+        << QList<QByteArray>{"caf\xe9"} << QList<QByteArray>{"caf\xe9/r\xe9sum\xe9-\xff.txt"}
+        << QByteArray("caf\xe9/r\xe9sum\xe9-\xff.txt") << QStringLiteral("cbf43926");
+    QTest::newRow("a name that really holds U+FFFD wins")
+        << QList<QByteArray>{} << QList<QByteArray>{"\xef\xbf\xbd.txt", "\xe9.txt"}
+        << QByteArray("\xef\xbf\xbd.txt") << QStringLiteral("cbf43926");
+    QTest::newRow("two names that read alike: neither is guessed")
+        << QList<QByteArray>{} << QList<QByteArray>{"\xe9.txt", "\xff.txt"} << QByteArray("\xe9.txt")
+        << QString();
+}
+
+void JobsTest::dialogKeepsTheSystemsBytes()
+{
+    QFETCH(QList<QByteArray>, folders);
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(QByteArray, chosen);
+    QFETCH(QString, crc32);
+    const QByteArray root = QFile::encodeName(folder_.path()) + '/';
+    for (const QByteArray& folder : folders)
+        QVERIFY(::mkdir((root + folder).constData(), 0700) == 0);
+    for (const QByteArray& file : files)
+        QVERIFY(WriteRaw(root + file, file == chosen ? "123456789" : "another"));
+    // QDir cannot list such names, so the folder's own clean-up would miss them.
+    const auto removeFixtures = qScopeGuard([&] {
+        for (const QByteArray& file : files)
+            ::unlink((root + file).constData());
+        for (const QByteArray& folder : folders)
+            ::rmdir((root + folder).constData());
+    });
+    TickOnly({form_->CheckCRC32});
+    form_->ChooseFile = [&](const QString&) { return QFile::decodeName(root + chosen); };
+    form_->BTN_OpenFileNameClick();
+    QVERIFY(WaitIdle());
+    if (crc32.isEmpty()) {
+        QCOMPARE(form_->CurrentFile, QFile::encodeName(QFile::decodeName(root + chosen)));
+        QCOMPARE(form_->EditCRC32->text(), QStringLiteral("Erreur IOResult 2"));
+    } else {
+        QCOMPARE(form_->CurrentFile, root + chosen);
+        QCOMPARE(form_->EditCRC32->text(), crc32);
+    }
 }
 
 void JobsTest::resultFieldsShowTheirStart()
