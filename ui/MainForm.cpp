@@ -98,7 +98,9 @@ void TMainForm::SetInterfaceTexts()
 
 bool TMainForm::FormCloseQuery()
 {
-    return JobsIdle();
+    // Taking a file counts as busy: its pumps run before any job exists, and a window closed (and so
+    // freed) there would have its handler go on, or start jobs after the settings were saved.
+    return JobsIdle() && !TakingFile();
 }
 
 void TMainForm::FormClose()

@@ -144,11 +144,11 @@ public:
     void SetBusyControls();
     void SetIdleControls();
     void ClearResults();
-    void StartCRC32(const QByteArray& fileName);
-    void StartMD5(const QByteArray& fileName);
-    void StartSHA1(const QByteArray& fileName);
-    void StartSHA256(const QByteArray& fileName);
-    void StartSHA512(const QByteArray& fileName);
+    void StartCRC32(QByteArray fileName);
+    void StartMD5(QByteArray fileName);
+    void StartSHA1(QByteArray fileName);
+    void StartSHA256(QByteArray fileName);
+    void StartSHA512(QByteArray fileName);
     void CRC32Terminated(TDigestThread* worker);
     void MD5Terminated(TDigestThread* worker);
     void SHA1Terminated(TDigestThread* worker);
@@ -165,8 +165,12 @@ public:
 
     // File selection (MainFormFiles.cpp)
     void BTN_OpenFileNameClick();
-    void ProcessFile(const QByteArray& fileName);
-    // The drop handler: takes the first local file of a drop, or beeps while a job runs.
+    // Takes its own copy of the name: a handler inside its pump may replace CurrentFile.
+    void ProcessFile(QByteArray fileName);
+    // True while a file is being taken (dialog, drop, ProcessFile): its pumps let other handlers run,
+    // and those must neither take another file nor close the window before the jobs exist.
+    bool TakingFile() const { return takingFile_ > 0; }
+    // The drop handler: takes the first local file of a drop, or beeps while busy.
     void TakeDroppedFiles(const QMimeData& drop);
     // The open dialog: returns the chosen path, empty when cancelled. Tests replace it.
     std::function<QString(const QString& startFolder)> ChooseFile;
@@ -228,6 +232,8 @@ private:
     bool IsFirstKeyDelivery(QObject* watched) const;
 
     bool showHint_ = true;
+    // Nesting depth of the handlers that take a file (see TakingFile).
+    int takingFile_ = 0;
 };
 
 } // namespace quorvel

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
@@ -97,10 +98,12 @@ QString ChooseFileWithDialog(QWidget* parent, const QString& startFolder)
 
 void TMainForm::BTN_OpenFileNameClick()
 {
-    if (!JobsIdle()) {
+    if (!JobsIdle() || TakingFile()) {
         CurrentFeedback().Beep();
         return;
     }
+    ++takingFile_; // the dialog runs an event loop of its own
+    const auto taken = qScopeGuard([this] { --takingFile_; });
     const QString chosen =
         ChooseFile ? ChooseFile(Settings.DIRECTORY) : ChooseFileWithDialog(this, Settings.DIRECTORY);
     if (chosen.isEmpty())
@@ -124,10 +127,12 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::TakeDroppedFiles(const QMimeData& drop)
 {
-    if (!JobsIdle()) {
+    if (!JobsIdle() || TakingFile()) {
         CurrentFeedback().Beep();
         return;
     }
+    ++takingFile_;
+    const auto taken = qScopeGuard([this] { --takingFile_; });
     const TFileCatcher catcher(drop);
     if (catcher.FileCount() == 0)
         return; // nothing local: not a file of this machine
@@ -137,8 +142,10 @@ void TMainForm::TakeDroppedFiles(const QMimeData& drop)
         ProcessFile(CurrentFile);
 }
 
-void TMainForm::ProcessFile(const QByteArray& fileName)
+void TMainForm::ProcessFile(QByteArray fileName)
 {
+    ++takingFile_;
+    const auto taken = qScopeGuard([this] { --takingFile_; });
     ClearResults();
     if (fileName.isEmpty())
         return;

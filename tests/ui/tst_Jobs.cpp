@@ -114,6 +114,8 @@ private slots:
     void dialogKeepsTheSystemsBytes();
     void resultFieldsShowTheirStart();
     void workerThatCannotStartShowsTheFailure();
+    void takingAFileIsBusy_data();
+    void takingAFileIsBusy();
 
 private:
     void TickOnly(std::initializer_list<QCheckBox*> boxes);
@@ -619,6 +621,57 @@ void JobsTest::workerThatCannotStartShowsTheFailure()
     QVERIFY(WaitIdle());
     QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
     form_->show();
+    QVERIFY(form_->close());
+}
+
+void JobsTest::takingAFileIsBusy_data()
+{
+    QTest::addColumn<QString>("during"); // what arrives inside ProcessFile's pump, before any job exists
+    QTest::newRow("close") << "close";
+    QTest::newRow("drop of a folder") << "drop";
+    QTest::newRow("open dialog") << "dialog";
+    QTest::newRow("Recalculer") << "recalculate";
+}
+
+void JobsTest::takingAFileIsBusy()
+{
+    QFETCH(QString, during);
+    TickOnly({form_->CheckCRC32});
+    form_->show();
+    const QByteArray path = WriteFile(QStringLiteral("taken"), "123456789");
+    const QByteArray sub = QFile::encodeName(folder_.filePath(QStringLiteral("folder-") + during));
+    QVERIFY(QDir().mkdir(QFile::decodeName(sub)));
+    bool dialogOpened = false;
+    form_->ChooseFile = [&](const QString&) {
+        dialogOpened = true;
+        return QFile::decodeName(sub);
+    };
+    bool noJobYet = false;
+    bool closed = false;
+    QMetaObject::invokeMethod(
+        form_.get(),
+        [&] {
+            noJobYet = form_->JobsIdle();
+            if (during == QLatin1String("close"))
+                closed = form_->close();
+            else if (during == QLatin1String("drop"))
+                Drop({sub});
+            else if (during == QLatin1String("dialog"))
+                form_->BTN_OpenFileNameClick();
+            else
+                form_->BTN_CalculateClick();
+        },
+        Qt::QueuedConnection);
+    Drop({path});
+    QVERIFY(noJobYet);
+    QVERIFY(!closed);
+    QVERIFY(form_->isVisible());
+    QVERIFY(!dialogOpened);
+    QCOMPARE(feedback_->beeps, during == QLatin1String("close") ? 0 : 1);
+    QCOMPARE(form_->CurrentFile, path);
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926")); // the file shown, not another
+    QCOMPARE(form_->EditFileName->text(), QStringLiteral("taken"));
     QVERIFY(form_->close());
 }
 
