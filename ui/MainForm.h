@@ -170,8 +170,9 @@ public:
     // True while a file is being taken (dialog, drop, ProcessFile): its pumps let other handlers run,
     // and those must neither take another file nor close the window before the jobs exist.
     bool TakingFile() const { return takingFile_ > 0; }
-    // The drop handler: takes the first local file of a drop, or beeps while busy.
-    void TakeDroppedFiles(const QMimeData& drop);
+    // The drop handler: takes the first local file of a drop, or beeps while busy. True when it
+    // took a name into CurrentFile.
+    bool TakeDroppedFiles(const QMimeData& drop);
     // The open dialog: returns the chosen path, empty when cancelled. Tests replace it.
     std::function<QString(const QString& startFolder)> ChooseFile;
 
@@ -212,6 +213,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:

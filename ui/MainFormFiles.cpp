@@ -113,33 +113,51 @@ void TMainForm::BTN_OpenFileNameClick()
     ProcessFile(CurrentFile);
 }
 
+// A drop is only ever a copy: a source told that its data was moved may delete the original.
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    event->acceptProposedAction();
-    TakeDroppedFiles(*event->mimeData());
+    if (TakeDroppedFiles(*event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
-void TMainForm::TakeDroppedFiles(const QMimeData& drop)
+bool TMainForm::TakeDroppedFiles(const QMimeData& drop)
 {
     if (!JobsIdle() || TakingFile()) {
         CurrentFeedback().Beep();
-        return;
+        return false;
     }
     ++takingFile_;
     const auto taken = qScopeGuard([this] { --takingFile_; });
     const TFileCatcher catcher(drop);
     if (catcher.FileCount() == 0)
-        return; // nothing local: not a file of this machine
+        return false; // nothing local: not a file of this machine
     CurrentFile = catcher.FileAt(0);
     // A folder or a vanished name only replaces CurrentFile; the display keeps the previous file.
     if (FileExists(CurrentFile))
         ProcessFile(CurrentFile);
+    return true;
 }
 
 void TMainForm::ProcessFile(QByteArray fileName)

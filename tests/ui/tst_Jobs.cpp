@@ -116,6 +116,7 @@ private slots:
     void workerThatCannotStartShowsTheFailure();
     void takingAFileIsBusy_data();
     void takingAFileIsBusy();
+    void dropsAreTakenAsCopies();
 
 private:
     void TickOnly(std::initializer_list<QCheckBox*> boxes);
@@ -673,6 +674,42 @@ void JobsTest::takingAFileIsBusy()
     QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926")); // the file shown, not another
     QCOMPARE(form_->EditFileName->text(), QStringLiteral("taken"));
     QVERIFY(form_->close());
+}
+
+void JobsTest::dropsAreTakenAsCopies()
+{
+    TickOnly({form_->CheckCRC32});
+    const QByteArray path = WriteFile(QStringLiteral("dragged"), "123456789");
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), UriListOf({path}));
+    // Shift asks for a move where the source allows one.
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    auto send = [&](QDropEvent& event) {
+        QVERIFY(event.proposedAction() == Qt::MoveAction);
+        static_cast<QObject*>(form_.get())->event(&event);
+    };
+    QDragEnterEvent enter(QPoint(300, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    send(enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(QPoint(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    send(move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    send(drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(form_->CurrentFile, path);
+
+    // Refused while a job runs: not taken, so not accepted either.
+    form_->CurrentFile = "/dev/zero";
+    form_->CheckMD5->setChecked(true);
+    QVERIFY(!form_->JobsIdle());
+    QDropEvent busy(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    send(busy);
+    QVERIFY(!busy.isAccepted());
+    QCOMPARE(feedback_->beeps, 1);
 }
 
 QTEST_MAIN(JobsTest)
