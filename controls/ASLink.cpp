@@ -403,6 +403,13 @@ void TASLink::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+// The second press of a double click is a double click, not a click: its release opens nothing, so a
+// double click opens the address once, from its first press and release.
+void TASLink::mouseDoubleClickEvent(QMouseEvent*)
+{
+    pressed_ = false;
+}
+
 void TASLink::Click()
 {
     emit clicked();

@@ -47,6 +47,18 @@ QValidator::State TCaseValidator::validate(QString& input, int& pos) const
 TCaseEdit::TCaseEdit(QWidget* parent) : QLineEdit(parent), validator_(new TCaseValidator(this))
 {
     setValidator(validator_);
+    // setText puts the cursor at the end, even when the text stays the same (no textChanged then), and the
+    // edit scrolls to its cursor. Without the focus nobody is moving the cursor of a read-only edit: any
+    // move came from its text being set. With the focus the user may be selecting in it: only a new text
+    // brings it back to the start.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (isReadOnly() && !hasFocus())
+            setCursorPosition(0);
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (isReadOnly())
+            setCursorPosition(0);
+    });
 }
 
 void TCaseEdit::setCharCase(TEditCharCase charCase)

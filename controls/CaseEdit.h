@@ -37,6 +37,8 @@ private:
     QString allowed_;
 };
 
+// A read-only case edit holds a result that is read from its first character: after every change of its
+// text it shows the start, where a line edit would scroll to the cursor at the end.
 class TCaseEdit : public QLineEdit
 {
     Q_OBJECT

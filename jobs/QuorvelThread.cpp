@@ -30,9 +30,11 @@ void TDigestThread::SetFileName(const QByteArray& nativeFileName)
     fileName_ = nativeFileName;
 }
 
-void TDigestThread::Resume()
+bool TDigestThread::Resume()
 {
     start(WorkerPriority);
+    // A body that already ended counts as started: its Terminated is on its way.
+    return isRunning() || isFinished();
 }
 
 void TDigestThread::run()

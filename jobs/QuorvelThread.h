@@ -44,8 +44,9 @@ public:
     // 0 on success, the system's error code when the file could not be read, 65535 when stopped.
     uint16_t ErrorCode() const { return errorCode_; }
 
-    // Lets the suspended worker run, at WorkerPriority.
-    void Resume();
+    // Lets the suspended worker run, at WorkerPriority. False when the system could not start its thread
+    // (QThread::start only warns): then the body never runs and Terminated is never emitted.
+    bool Resume();
 
 signals:
     // The body has returned; worker is this object, valid until the slots return.

@@ -93,11 +93,14 @@ void TMainForm::SetInterfaceTexts()
     BTN_CopySHA256->setToolTip(LoadStr(strings::CopySHA256Hint));
     BTN_CopySHA512->setToolTip(LoadStr(strings::CopySHA512Hint));
     BTN_PasteCompare->setToolTip(LoadStr(strings::PasteCompareHint));
+    FitAlgorithmNames();
 }
 
 bool TMainForm::FormCloseQuery()
 {
-    return JobsIdle();
+    // Taking a file counts as busy: its pumps run before any job exists, and a window closed (and so
+    // freed) there would have its handler go on, or start jobs after the settings were saved.
+    return JobsIdle() && !TakingFile();
 }
 
 void TMainForm::FormClose()

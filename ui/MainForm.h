@@ -144,11 +144,11 @@ public:
     void SetBusyControls();
     void SetIdleControls();
     void ClearResults();
-    void StartCRC32(const QByteArray& fileName);
-    void StartMD5(const QByteArray& fileName);
-    void StartSHA1(const QByteArray& fileName);
-    void StartSHA256(const QByteArray& fileName);
-    void StartSHA512(const QByteArray& fileName);
+    void StartCRC32(QByteArray fileName);
+    void StartMD5(QByteArray fileName);
+    void StartSHA1(QByteArray fileName);
+    void StartSHA256(QByteArray fileName);
+    void StartSHA512(QByteArray fileName);
     void CRC32Terminated(TDigestThread* worker);
     void MD5Terminated(TDigestThread* worker);
     void SHA1Terminated(TDigestThread* worker);
@@ -165,9 +165,14 @@ public:
 
     // File selection (MainFormFiles.cpp)
     void BTN_OpenFileNameClick();
-    void ProcessFile(const QByteArray& fileName);
-    // The drop handler: takes the first local file of a drop, or beeps while a job runs.
-    void TakeDroppedFiles(const QMimeData& drop);
+    // Takes its own copy of the name: a handler inside its pump may replace CurrentFile.
+    void ProcessFile(QByteArray fileName);
+    // True while a file is being taken (dialog, drop, ProcessFile): its pumps let other handlers run,
+    // and those must neither take another file nor close the window before the jobs exist.
+    bool TakingFile() const { return takingFile_ > 0; }
+    // The drop handler: takes the first local file of a drop, or beeps while busy. True when it
+    // took a name into CurrentFile.
+    bool TakeDroppedFiles(const QMimeData& drop);
     // The open dialog: returns the chosen path, empty when cancelled. Tests replace it.
     std::function<QString(const QString& startFolder)> ChooseFile;
 
@@ -208,6 +213,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -219,6 +225,8 @@ private:
     void LoadArtwork();
     void WireHandlers();
     void CenterOnScreen();
+    // Makes the algorithm names end short of the colons, in a smaller font where the desktop's is wider.
+    void FitAlgorithmNames();
     // Docks the three panels to the client area, as their alignment says.
     void DockPanels();
 
@@ -226,6 +234,8 @@ private:
     bool IsFirstKeyDelivery(QObject* watched) const;
 
     bool showHint_ = true;
+    // Nesting depth of the handlers that take a file (see TakingFile).
+    int takingFile_ = 0;
 };
 
 } // namespace quorvel

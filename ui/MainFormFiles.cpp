@@ -18,11 +18,68 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <dirent.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace quorvel {
 namespace {
 
 const QString kTitlePrefix = QStringLiteral("Quorvel : ");
+
+bool NameExists(const QByteArray& path)
+{
+    struct stat facts
+    {};
+    return ::lstat(path.constData(), &facts) == 0;
+}
+
+// The one entry of folder whose name reads as shown; none when no entry or several read that way.
+std::optional<QByteArray> UniqueEntryShownAs(const QByteArray& folder, const QString& shown)
+{
+    DIR* listing = ::opendir(folder.constData());
+    if (listing == nullptr)
+        return std::nullopt;
+    std::optional<QByteArray> found;
+    bool ambiguous = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == ".." || QFile::decodeName(name) != shown)
+            continue;
+        ambiguous = found.has_value();
+        found = name;
+        if (ambiguous)
+            break;
+    }
+    ::closedir(listing);
+    return ambiguous ? std::nullopt : found;
+}
+
+// The dialog hands its choice over as text, in which every byte of a name that is not valid UTF-8 has
+// become U+FFFD, so encoding it again names another file. Each such part of the path is found again
+// among its folder's entries as the one entry that reads the same; a part that no entry or several
+// entries read as stays as it was given (a typed new name, or a choice nobody can tell apart).
+QByteArray NativeNameOfChoice(const QString& chosen)
+{
+    const QByteArray direct = QFile::encodeName(chosen);
+    if (!chosen.contains(QChar::ReplacementCharacter) || NameExists(direct))
+        return direct;
+    const QStringList parts = chosen.split(QLatin1Char('/'));
+    QByteArray resolved;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const QByteArray folder = i == 0 ? QByteArray(".") : resolved.isEmpty() ? QByteArray("/") : resolved;
+        const QByteArray prefix = i == 0 ? QByteArray() : resolved + '/';
+        QByteArray bytes = QFile::encodeName(part);
+        if (part.contains(QChar::ReplacementCharacter) && !NameExists(prefix + bytes)) {
+            if (const std::optional<QByteArray> entry = UniqueEntryShownAs(folder, part))
+                bytes = *entry;
+        }
+        resolved = prefix + bytes;
+    }
+    return resolved;
+}
 
 } // namespace
 
@@ -41,48 +98,72 @@ QString ChooseFileWithDialog(QWidget* parent, const QString& startFolder)
 
 void TMainForm::BTN_OpenFileNameClick()
 {
-    if (!JobsIdle()) {
+    if (!JobsIdle() || TakingFile()) {
         CurrentFeedback().Beep();
         return;
     }
+    ++takingFile_; // the dialog runs an event loop of its own
+    const auto taken = qScopeGuard([this] { --takingFile_; });
     const QString chosen =
         ChooseFile ? ChooseFile(Settings.DIRECTORY) : ChooseFileWithDialog(this, Settings.DIRECTORY);
     if (chosen.isEmpty())
         return;
-    CurrentFile = QFile::encodeName(chosen);
+    CurrentFile = NativeNameOfChoice(chosen);
     Settings.DIRECTORY = QFile::decodeName(ExtractFilePath(CurrentFile));
     ProcessFile(CurrentFile);
 }
 
+// A drop is only ever a copy: a source told that its data was moved may delete the original.
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    event->acceptProposedAction();
-    TakeDroppedFiles(*event->mimeData());
+    if (TakeDroppedFiles(*event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
-void TMainForm::TakeDroppedFiles(const QMimeData& drop)
+bool TMainForm::TakeDroppedFiles(const QMimeData& drop)
 {
-    if (!JobsIdle()) {
+    if (!JobsIdle() || TakingFile()) {
         CurrentFeedback().Beep();
-        return;
+        return false;
     }
+    ++takingFile_;
+    const auto taken = qScopeGuard([this] { --takingFile_; });
     const TFileCatcher catcher(drop);
     if (catcher.FileCount() == 0)
-        return; // nothing local: not a file of this machine
+        return false; // nothing local: not a file of this machine
     CurrentFile = catcher.FileAt(0);
     // A folder or a vanished name only replaces CurrentFile; the display keeps the previous file.
     if (FileExists(CurrentFile))
         ProcessFile(CurrentFile);
+    return true;
 }
 
-void TMainForm::ProcessFile(const QByteArray& fileName)
+void TMainForm::ProcessFile(QByteArray fileName)
 {
+    ++takingFile_;
+    const auto taken = qScopeGuard([this] { --takingFile_; });
     ClearResults();
     if (fileName.isEmpty())
         return;

@@ -51,10 +51,16 @@ void StartJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, const Q
         field->setText(kRunningText);
         worker = new TWorker;
         job = worker;
-        QCoreApplication::processEvents();
         worker->SetFileName(fileName);
+        QCoreApplication::processEvents();
         QObject::connect(worker, &TDigestThread::Terminated, &form, terminated);
-        worker->Resume();
+        if (!worker->Resume()) {
+            // The system could not start the thread: no body runs and no completion handler will.
+            delete worker;
+            job = nullptr;
+            form.ShowJobError(field, static_cast<uint16_t>(EAGAIN));
+            form.SetIdleControls();
+        }
     } catch (...) {
         // A worker that never ran would hold its reference for ever and keep the window from closing.
         if (worker != nullptr && !worker->isRunning() && !worker->isFinished()) {
@@ -114,27 +120,27 @@ bool TMainForm::JobsIdle()
     return !JobCRC32 && !JobMD5 && !JobSHA1 && !JobSHA256 && !JobSHA512;
 }
 
-void TMainForm::StartCRC32(const QByteArray& fileName)
+void TMainForm::StartCRC32(QByteArray fileName)
 {
     StartJob(*this, JobCRC32, EditCRC32, fileName, &TMainForm::CRC32Terminated);
 }
 
-void TMainForm::StartMD5(const QByteArray& fileName)
+void TMainForm::StartMD5(QByteArray fileName)
 {
     StartJob(*this, JobMD5, EditMD5, fileName, &TMainForm::MD5Terminated);
 }
 
-void TMainForm::StartSHA1(const QByteArray& fileName)
+void TMainForm::StartSHA1(QByteArray fileName)
 {
     StartJob(*this, JobSHA1, EditSHA1, fileName, &TMainForm::SHA1Terminated);
 }
 
-void TMainForm::StartSHA256(const QByteArray& fileName)
+void TMainForm::StartSHA256(QByteArray fileName)
 {
     StartJob(*this, JobSHA256, EditSHA256, fileName, &TMainForm::SHA256Terminated);
 }
 
-void TMainForm::StartSHA512(const QByteArray& fileName)
+void TMainForm::StartSHA512(QByteArray fileName)
 {
     StartJob(*this, JobSHA512, EditSHA512, fileName, &TMainForm::SHA512Terminated);
 }
@@ -229,7 +235,7 @@ void TMainForm::CheckSHA512Click()
 
 void TMainForm::BTN_CalculateClick()
 {
-    if (!JobsIdle() || CurrentFile.isEmpty() || !FileExists(CurrentFile)) {
+    if (!JobsIdle() || TakingFile() || CurrentFile.isEmpty() || !FileExists(CurrentFile)) {
         CurrentFeedback().Beep();
         return;
     }

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 namespace quorvel {
 namespace {
@@ -93,6 +96,36 @@ TTextButton* MakeTextButton(QWidget* parent, const char* name, const QString& ca
     button->setText(caption);
     button->setGeometry(geometry);
     return button;
+}
+
+QStyleOptionButton CheckBoxOption(const QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return option;
+}
+
+// Where the box's text ends, in its parent's coordinates, when drawn in font.
+int CheckBoxTextRight(const QCheckBox* box, const QFont& font)
+{
+    QStyleOptionButton option = CheckBoxOption(box);
+    option.fontMetrics = QFontMetrics(font);
+    const QRect contents = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    return box->x() + contents.x() + option.fontMetrics.horizontalAdvance(box->text());
+}
+
+// A box without text is designed as wide as the system's 13-pixel indicator; the style's may be wider.
+// The box grows to show all of it at its designed place, and its picture moves right as far as needed
+// to leave it uncovered.
+void ShowWholeIndicator(QCheckBox* box, QLabel* picture)
+{
+    const QStyleOptionButton option = CheckBoxOption(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    box->resize(qMax(box->width(), indicator.right() + 1), box->height());
+    const int pictureLeft = box->x() + indicator.right() + 1;
+    if (picture->x() < pictureLeft)
+        picture->move(pictureLeft, picture->y());
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
@@ -252,6 +285,8 @@ void TMainForm::BuildWorkArea()
     CHK_Bold->setFont(DesignFont(11));
     Image1 =
         MakePicture(PanelControl, "Image1", QPoint(216, 319), ArtworkPixmap(QStringLiteral("bold-b"), 16));
+    ShowWholeIndicator(CHK_Maj, Image2);
+    ShowWholeIndicator(CHK_Bold, Image1);
 
     BTN_Calculate =
         MakeTextButton(PanelControl, "BTN_Calculate", QStringLiteral("Recalculer"), QRect(255, 300, 100, 35));
@@ -275,6 +310,27 @@ void TMainForm::BuildAlgorithmColumn()
         MakeCheckBox(Panel1, "CheckSHA256", QStringLiteral("SHA-256"), QRect(10, 188, 80, 17), false);
     CheckSHA512 =
         MakeCheckBox(Panel1, "CheckSHA512", QStringLiteral("SHA-512"), QRect(10, 218, 80, 17), false);
+}
+
+void TMainForm::FitAlgorithmNames()
+{
+    // The colons stand at the left edge of the work area; in the designed font the longest name ends a few
+    // pixels short of them, and so it does here.
+    constexpr int kGapBeforeColon = 4;
+    constexpr int kDesignedPixelSize = 13;
+    constexpr int kSmallestPixelSize = 9;
+    const QList<QCheckBox*> boxes = {CheckCRC32, CheckMD5, CheckSHA1, CheckSHA256, CheckSHA512};
+    QFont font = CheckCRC32->font();
+    for (int size = kDesignedPixelSize; size >= kSmallestPixelSize; --size) {
+        font.setPixelSize(size);
+        const bool fits = std::all_of(boxes.begin(), boxes.end(), [&](const QCheckBox* box) {
+            return CheckBoxTextRight(box, font) <= Panel1->width() - kGapBeforeColon;
+        });
+        if (fits)
+            break;
+    }
+    for (QCheckBox* box : boxes)
+        box->setFont(font);
 }
 
 void TMainForm::WireHandlers()

@@ -26,6 +26,7 @@ private slots:
     void clickOpensTheBuiltAddress_data();
     void clickOpensTheBuiltAddress();
     void clickRunsOnClickFirstEvenWhenDisabledAddress();
+    void doubleClickOpensOnce();
     void keysNeverOpenTheAddress();
     void emptyCaptionIsOneSpaceWide();
     void rightAlignedKeepsItsRightEdge();
@@ -121,6 +122,30 @@ void ASLinkTest::clickRunsOnClickFirstEvenWhenDisabledAddress()
     QTest::mouseClick(&link, Qt::LeftButton);
     QCOMPARE(order, QStringList{QStringLiteral("OnClick")});
     QVERIFY(!link.LaunchAddress());
+}
+
+void ASLinkTest::doubleClickOpensOnce()
+{
+    TASLink link;
+    link.setCaption(QStringLiteral("www.example.org"));
+    link.setURLAdr(link.caption());
+    int opened = 0;
+    int clicks = 0;
+    link.setShellOpen([&](const QString&) {
+        ++opened;
+        return true;
+    });
+    connect(&link, &TASLink::clicked, &link, [&] { ++clicks; });
+    link.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&link));
+    // Through the window, as the desktop delivers it: press, release, press (seen as a double click),
+    // release.
+    QTest::mouseDClick(link.windowHandle(), Qt::LeftButton, {}, link.rect().center());
+    QCOMPARE(opened, 1);
+    QCOMPARE(clicks, 1);
+    // Clicks apart from each other open it each time.
+    QTest::mouseClick(link.windowHandle(), Qt::LeftButton, {}, link.rect().center());
+    QCOMPARE(opened, 2);
 }
 
 void ASLinkTest::keysNeverOpenTheAddress()

@@ -16,12 +16,17 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <atomic>
+#include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <openssl/evp.h>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +34,24 @@
 
 using namespace quorvel;
 using namespace window_test;
+
+namespace {
+
+// While set, the system refuses to create threads, as it does when a process runs out of them.
+std::atomic<bool> refuseThreadCreation{false};
+
+} // namespace
+
+// Stands before the C library's own for every caller in the process, QThread::start included.
+extern "C" int pthread_create(pthread_t* __restrict thread, const pthread_attr_t* __restrict attributes,
+                              void* (*body)(void*), void* __restrict argument) noexcept
+{
+    if (refuseThreadCreation)
+        return EAGAIN;
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    return create(thread, attributes, body, argument);
+}
 
 namespace {
 
@@ -87,6 +110,13 @@ private slots:
     void informationLine_data();
     void informationLine();
     void failureTextIsRegrouped();
+    void dialogKeepsTheSystemsBytes_data();
+    void dialogKeepsTheSystemsBytes();
+    void resultFieldsShowTheirStart();
+    void workerThatCannotStartShowsTheFailure();
+    void takingAFileIsBusy_data();
+    void takingAFileIsBusy();
+    void dropsAreTakenAsCopies();
 
 private:
     void TickOnly(std::initializer_list<QCheckBox*> boxes);
@@ -487,6 +517,199 @@ void JobsTest::failureTextIsRegrouped()
     QCOMPARE(field->text(), QStringLiteral("ErreurIO Result5"));
     form_->CHK_Maj->setChecked(true); // the next case change applies to failure texts as well
     QCOMPARE(field->text(), QStringLiteral("ERREURIO RESULT5"));
+}
+
+void JobsTest::dialogKeepsTheSystemsBytes_data()
+{
+    // Names relative to the test folder, in the system's bytes; the dialog hands them over as Qt reads them.
+    QTest::addColumn<QList<QByteArray>>("folders");
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QString>("crc32"); // of the file taken; empty: no file of that name
+    QTest::newRow("Latin-1 folder and name")
+        << QList<QByteArray>{"caf\xe9"} << QList<QByteArray>{"caf\xe9/r\xe9sum\xe9-\xff.txt"}
+        << QByteArray("caf\xe9/r\xe9sum\xe9-\xff.txt") << QStringLiteral("cbf43926");
+    QTest::newRow("a name that really holds U+FFFD wins")
+        << QList<QByteArray>{} << QList<QByteArray>{"\xef\xbf\xbd.txt", "\xe9.txt"}
+        << QByteArray("\xef\xbf\xbd.txt") << QStringLiteral("cbf43926");
+    QTest::newRow("two names that read alike: neither is guessed")
+        << QList<QByteArray>{} << QList<QByteArray>{"\xe9.txt", "\xff.txt"} << QByteArray("\xe9.txt")
+        << QString();
+}
+
+void JobsTest::dialogKeepsTheSystemsBytes()
+{
+    QFETCH(QList<QByteArray>, folders);
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(QByteArray, chosen);
+    QFETCH(QString, crc32);
+    const QByteArray root = QFile::encodeName(folder_.path()) + '/';
+    for (const QByteArray& folder : folders)
+        QVERIFY(::mkdir((root + folder).constData(), 0700) == 0);
+    for (const QByteArray& file : files)
+        QVERIFY(WriteRaw(root + file, file == chosen ? "123456789" : "another"));
+    // QDir cannot list such names, so the folder's own clean-up would miss them.
+    const auto removeFixtures = qScopeGuard([&] {
+        for (const QByteArray& file : files)
+            ::unlink((root + file).constData());
+        for (const QByteArray& folder : folders)
+            ::rmdir((root + folder).constData());
+    });
+    TickOnly({form_->CheckCRC32});
+    form_->ChooseFile = [&](const QString&) { return QFile::decodeName(root + chosen); };
+    form_->BTN_OpenFileNameClick();
+    QVERIFY(WaitIdle());
+    if (crc32.isEmpty()) {
+        QCOMPARE(form_->CurrentFile, QFile::encodeName(QFile::decodeName(root + chosen)));
+        QCOMPARE(form_->EditCRC32->text(), QStringLiteral("Erreur IOResult 2"));
+    } else {
+        QCOMPARE(form_->CurrentFile, root + chosen);
+        QCOMPARE(form_->EditCRC32->text(), crc32);
+    }
+}
+
+void JobsTest::resultFieldsShowTheirStart()
+{
+    TickOnly({form_->CheckSHA256, form_->CheckSHA512});
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    // The character at the left edge of the text area, as painted.
+    auto firstShown = [](TCaseEdit* field) {
+        field->repaint();
+        const QRect area = field->contentsRect().marginsRemoved(field->textMargins());
+        return field->cursorPositionAt(QPoint(area.left() + 2, area.center().y()));
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"results", [&] { form_->ProcessFile(WriteFile(QStringLiteral("abc"), "abc")); }},
+        {"groups of 2", [&] { form_->GRP_Groups->setItemIndex(1); }},
+        {"upper case", [&] { form_->CHK_Maj->setChecked(true); }},
+        {"bold", [&] { form_->CHK_Bold->setChecked(true); }},
+        {"lower case", [&] { form_->CHK_Maj->setChecked(false); }},
+        {"failure text", [&] { form_->ShowJobError(form_->EditSHA512, 5); }},
+    };
+    for (const auto& [label, step] : steps) {
+        step();
+        QVERIFY2(WaitIdle(), label);
+        for (TCaseEdit* field : {form_->EditSHA256, form_->EditSHA512}) {
+            QVERIFY2(firstShown(field) == 0, qPrintable(QStringLiteral("%1 after %2, shows from character %3")
+                                                            .arg(field->objectName(), QLatin1String(label))
+                                                            .arg(firstShown(field))));
+        }
+    }
+    QCOMPARE(Shown(form_->EditSHA256), AbcSHA256);
+}
+
+void JobsTest::workerThatCannotStartShowsTheFailure()
+{
+    TickOnly({form_->CheckCRC32, form_->CheckMD5});
+    const QByteArray path = WriteFile(QStringLiteral("unstarted"), "123456789");
+    for (int worker = 0; worker < 2; ++worker)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^QThread::start: ")));
+    form_->CurrentFile = path;
+    refuseThreadCreation = true;
+    form_->ProcessFile(form_->CurrentFile);
+    refuseThreadCreation = false;
+    QVERIFY(form_->JobsIdle());
+    for (TCaseEdit* field : {form_->EditCRC32, form_->EditMD5}) {
+        QCOMPARE(field->text(), QStringLiteral("Erreur IOResult %1").arg(EAGAIN));
+        QCOMPARE(TextColor(field), QColor(255, 0, 0));
+    }
+    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QVERIFY(form_->GRP_Groups->isEnabled());
+    QVERIFY(!form_->BTN_CopyAll->isEnabled());
+    // Threads can be had again: the same file digests, and the window may close.
+    form_->BTN_CalculateClick();
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    form_->show();
+    QVERIFY(form_->close());
+}
+
+void JobsTest::takingAFileIsBusy_data()
+{
+    QTest::addColumn<QString>("during"); // what arrives inside ProcessFile's pump, before any job exists
+    QTest::newRow("close") << "close";
+    QTest::newRow("drop of a folder") << "drop";
+    QTest::newRow("open dialog") << "dialog";
+    QTest::newRow("Recalculer") << "recalculate";
+}
+
+void JobsTest::takingAFileIsBusy()
+{
+    QFETCH(QString, during);
+    TickOnly({form_->CheckCRC32});
+    form_->show();
+    const QByteArray path = WriteFile(QStringLiteral("taken"), "123456789");
+    const QByteArray sub = QFile::encodeName(folder_.filePath(QStringLiteral("folder-") + during));
+    QVERIFY(QDir().mkdir(QFile::decodeName(sub)));
+    bool dialogOpened = false;
+    form_->ChooseFile = [&](const QString&) {
+        dialogOpened = true;
+        return QFile::decodeName(sub);
+    };
+    bool noJobYet = false;
+    bool closed = false;
+    QMetaObject::invokeMethod(
+        form_.get(),
+        [&] {
+            noJobYet = form_->JobsIdle();
+            if (during == QLatin1String("close"))
+                closed = form_->close();
+            else if (during == QLatin1String("drop"))
+                Drop({sub});
+            else if (during == QLatin1String("dialog"))
+                form_->BTN_OpenFileNameClick();
+            else
+                form_->BTN_CalculateClick();
+        },
+        Qt::QueuedConnection);
+    Drop({path});
+    QVERIFY(noJobYet);
+    QVERIFY(!closed);
+    QVERIFY(form_->isVisible());
+    QVERIFY(!dialogOpened);
+    QCOMPARE(feedback_->beeps, during == QLatin1String("close") ? 0 : 1);
+    QCOMPARE(form_->CurrentFile, path);
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926")); // the file shown, not another
+    QCOMPARE(form_->EditFileName->text(), QStringLiteral("taken"));
+    QVERIFY(form_->close());
+}
+
+void JobsTest::dropsAreTakenAsCopies()
+{
+    TickOnly({form_->CheckCRC32});
+    const QByteArray path = WriteFile(QStringLiteral("dragged"), "123456789");
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), UriListOf({path}));
+    // Shift asks for a move where the source allows one.
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    auto send = [&](QDropEvent& event) {
+        QVERIFY(event.proposedAction() == Qt::MoveAction);
+        static_cast<QObject*>(form_.get())->event(&event);
+    };
+    QDragEnterEvent enter(QPoint(300, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    send(enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(QPoint(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    send(move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    send(drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(form_->CurrentFile, path);
+
+    // Refused while a job runs: not taken, so not accepted either.
+    form_->CurrentFile = "/dev/zero";
+    form_->CheckMD5->setChecked(true);
+    QVERIFY(!form_->JobsIdle());
+    QDropEvent busy(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    send(busy);
+    QVERIFY(!busy.isAccepted());
+    QCOMPARE(feedback_->beeps, 1);
 }
 
 QTEST_MAIN(JobsTest)

@@ -10,9 +10,12 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 using namespace quorvel;
 
@@ -51,6 +54,8 @@ private slots:
     void ctrlKeyDownFollowsTheKeys();
     void startupTexts();
     void quitterClosesTheWindow();
+    void displayBoxesShowTheirWholeIndicator();
+    void algorithmNamesEndBeforeTheirColons();
 
 private:
     template <typename T = QWidget> T* Find(const QString& name) const
@@ -110,8 +115,9 @@ void MainFormTest::firstResizeAndWideningFollowTheMargins_data()
     QTest::newRow("CheckCRC32") << "CheckCRC32" << QRect(10, 98, 80, 17) << false << false;
     QTest::newRow("CheckSHA512") << "CheckSHA512" << QRect(10, 218, 80, 17) << false << false;
     QTest::newRow("GRP_Groups") << "GRP_Groups" << QRect(10, 296, 185, 38) << false << false;
-    QTest::newRow("CHK_Maj") << "CHK_Maj" << QRect(202, 301, 13, 17) << false << false;
-    QTest::newRow("CHK_Bold") << "CHK_Bold" << QRect(202, 318, 13, 17) << false << false;
+    // At least as wide as the style's indicator: see displayBoxesShowTheirWholeIndicator.
+    QTest::newRow("CHK_Maj") << "CHK_Maj" << QRect(202, 301, -1, -1) << false << false;
+    QTest::newRow("CHK_Bold") << "CHK_Bold" << QRect(202, 318, -1, -1) << false << false;
     QTest::newRow("Label12") << "Label12" << QRect(0, 268, -1, -1) << false << false;
 }
 
@@ -361,6 +367,85 @@ void MainFormTest::quitterClosesTheWindow()
 {
     Find<QToolButton>("BTN_Close")->click();
     QVERIFY(!form_->isVisible());
+}
+
+namespace {
+
+QStyleOptionButton OptionOf(const QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return option;
+}
+
+} // namespace
+
+void MainFormTest::displayBoxesShowTheirWholeIndicator()
+{
+    const QWidget* area = Find("PanelControl");
+    for (const char* name : {"CHK_Maj", "CHK_Bold"}) {
+        const auto* box = Find<QCheckBox>(QString::fromLatin1(name));
+        const QStyleOptionButton option = OptionOf(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+        QVERIFY(indicator.width() >= 13);
+        // Every pixel of the indicator is the box's own: inside it, and under no picture.
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+                const QWidget* shown = area->childAt(x, y);
+                QVERIFY2(shown == box,
+                         qPrintable(QStringLiteral("%1 at %2,%3 shows %4")
+                                        .arg(QLatin1String(name))
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(shown ? shown->objectName() : QStringLiteral("nothing"))));
+            }
+        }
+    }
+    // The pictures stay beside their boxes, clear of the indicators.
+    QVERIFY(Find("Image2")->x() <= Find("CHK_Maj")->geometry().right() + 3);
+    QVERIFY(Find("Image1")->x() <= Find("CHK_Bold")->geometry().right() + 3);
+}
+
+void MainFormTest::algorithmNamesEndBeforeTheirColons()
+{
+    // Each row reads name, gap, colon: the text of every box ends short of the colon of its row, whatever
+    // font stands in for the designed one, and the colons stand in one column.
+    const QList<QPair<const char*, const char*>> rows = {
+        {"CheckCRC32", "Label4"},   {"CheckMD5", "Label5"},     {"CheckSHA1", "Label6"},
+        {"CheckSHA256", "Label10"}, {"CheckSHA512", "Label11"}, {"LBL_Compare", "Label12"}};
+    std::optional<int> colonColumn;
+    for (const auto& [nameControl, colonName] : rows) {
+        const QWidget* control = Find(QString::fromLatin1(nameControl));
+        int textLeft = 0;
+        int textWidth = 0;
+        if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
+            const QStyleOptionButton option = OptionOf(box);
+            textLeft = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left();
+            textWidth = box->fontMetrics().horizontalAdvance(box->text());
+        } else {
+            const auto* label = static_cast<const QLabel*>(control);
+            textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            textLeft = label->contentsRect().right() + 1 - textWidth; // right-aligned
+        }
+        const int textRight = control->mapTo(form_.get(), QPoint(textLeft + textWidth, 0)).x();
+        const auto* colon = Find<QLabel>(QString::fromLatin1(colonName));
+        const int colonLeft = colon->mapTo(form_.get(), colon->contentsRect().topLeft()).x() +
+                              colon->fontMetrics().leftBearing(QLatin1Char(':'));
+        QVERIFY2(colonLeft - textRight >= 3,
+                 qPrintable(QStringLiteral("%1 ends at %2, its colon starts at %3")
+                                .arg(QLatin1String(nameControl))
+                                .arg(textRight)
+                                .arg(colonLeft)));
+        // Not cut by its own box or by the column's edge either.
+        const QWidget* column = control->parentWidget();
+        QVERIFY(control->mapTo(column, QPoint(textLeft + textWidth, 0)).x() <=
+                qMin(control->geometry().right() + 1, column->width()));
+        if (!colonColumn)
+            colonColumn = colonLeft;
+        QCOMPARE(colonLeft, *colonColumn);
+    }
 }
 
 QTEST_MAIN(MainFormTest)
