@@ -20,12 +20,6 @@
 #include <QMimeData>
 
 namespace quorvel {
-namespace {
-
-const QString kTitlePrefix = QStringLiteral("Quorvel : ");
-
-} // namespace
-
 // The desktop's open dialog: one file, any name (it need not exist yet), starting in startFolder.
 QString ChooseFileWithDialog(QWidget* parent, const QString& startFolder)
 {
@@ -89,7 +83,7 @@ void TMainForm::ProcessFile(const QByteArray& fileName)
     try {
         BTN_Calculate->setEnabled(true);
         LoadFileIcon(fileName, *ImgIco);
-        setWindowTitle(kTitlePrefix + QFile::decodeName(ExtractFilePath(fileName)));
+        setWindowTitle(LoadStr(strings::TitlePrefix) + QFile::decodeName(ExtractFilePath(fileName)));
         EditFileName->setText(QFile::decodeName(ExtractFileName(fileName)));
         const QString sizeText = FormatByteCount(SizeFormat.thousandSeparator, LoadStr(strings::Bytes),
                                                  FileSizeByHandle(fileName));
