@@ -15,8 +15,8 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
     QApplication::setWindowIcon(quorvel::ProgramIcon());
-    // The language ("/xx" on the command line, else LANG, else the locale) is chosen before any text is
-    // shown, so that the string table and the window come out translated.
+    // The language ("/xx" on the command line, else LANGUAGE, LC_ALL, LC_MESSAGES, LANG) is chosen before any
+    // text is shown, so that the string table, the window and Qt's own texts come out in it.
     quorvel::StartTranslation();
     if (!quorvel::IsWindowsNT()) {
         quorvel::CurrentFeedback().ShowMessage(QStringLiteral("Quorvel"),
