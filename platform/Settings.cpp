@@ -80,8 +80,12 @@ bool WriteSettings(IniFile& file, const SettingsValues& values)
                     return file.WriteBool(section, key, value);
                 } else if constexpr (std::is_same_v<Value, int>) {
                     return file.WriteInteger(section, key, value);
-                } else {
+                } else if (IniFile::CanHold(section, key, value)) {
                     return file.WriteString(section, key, value);
+                } else {
+                    // A folder name with a line break fits no line of the file: the file keeps the value
+                    // it had, and the settings after this one are still saved.
+                    return true;
                 }
             },
             entry.member);

@@ -51,7 +51,8 @@ int GroupsItemIndex(int groups);
 
 // Reads every setting of the table, in order, each with its current value as the default.
 void ReadSettings(const IniFile& file, SettingsValues& values);
-// Writes the settings marked written, in table order; stops at the first failed write.
+// Writes the settings marked written, in table order; stops at the first failed write. A text the file
+// cannot hold (a line break in a folder name) is left out, its former value kept.
 bool WriteSettings(IniFile& file, const SettingsValues& values);
 // Writes NAME, VERSION and COPYRIGHT in "VERSION"; stops at the first failed write.
 bool WriteVersionSection(IniFile& file, const QString& copyright);
