@@ -190,7 +190,10 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
     }
 
     auto form = OpenWindow();
-    QCOMPARE(form->geometry(), placed);
+    // The frame's place is what was stored: the window's own area is known once the frame is drawn.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_COMPARE(form->geometry(), placed);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(form->CheckMD5->isChecked());
     QVERIFY(form->CheckSHA1->isChecked());
