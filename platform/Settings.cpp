@@ -118,7 +118,7 @@ std::optional<FormPlacement::Restored> LoadSettingsFile(const QString& iniFilePa
     return restored;
 }
 
-SaveOutcome SaveSettingsFile(const QString& iniFilePath, const WindowPlacement& placement,
+SaveOutcome SaveSettingsFile(QWidget* owner, const QString& iniFilePath, const WindowPlacement& placement,
                              const QString& copyright, const SettingsValues& values)
 {
     IniFile file(iniFilePath);
@@ -130,7 +130,7 @@ SaveOutcome SaveSettingsFile(const QString& iniFilePath, const WindowPlacement& 
     if (store.Save(placement) && WriteVersionSection(file, copyright) && WriteSettings(file, values)) {
         return SaveOutcome::Saved;
     }
-    CurrentFeedback().ShowMessage(QString::fromLatin1(ProgramName),
+    CurrentFeedback().ShowMessage(owner, QString::fromLatin1(ProgramName),
                                   TranslateText(QStringLiteral("Impossible d'écrire dans %s"))
                                       .replace(QStringLiteral("%s"), iniFilePath),
                                   Feedback::Icon::Error);

@@ -122,8 +122,9 @@ bool StartTranslation(const QStringList& arguments, const QString& appDirectory)
         ActiveCatalogue() = std::move(catalogue);
         return true;
     case MoCatalog::Status::NotUtf8:
+        // The language is chosen before the window exists: the box has no window to belong to.
         CurrentFeedback().ShowMessage(
-            QStringLiteral("Localization problem"),
+            nullptr, QStringLiteral("Localization problem"),
             QStringLiteral("The translation catalogue %1 does not declare the UTF-8 character set; "
                            "translation is turned off.")
                 .arg(QDir::toNativeSeparators(path)),

@@ -138,7 +138,7 @@ void TMainForm::SaveSettings()
 {
     // A failed save has already told the user; the window closes regardless, so nobody is trapped.
     SaveSettingsFile(
-        IniFilePath,
+        this, IniFilePath,
         {PlacementRect::FromGeometry(NormalFrameRectangle(this)), windowState(), ScreenPixelsPerInch(this)},
         kCopyrightLine);
 }

@@ -25,7 +25,7 @@ int RunProgram()
     // The engine's registry is filled once, before any window or worker could look at it.
     RegisterDigestAlgorithms();
     if (!IsWindowsNT()) {
-        CurrentFeedback().ShowMessage(QStringLiteral("Quorvel"), LoadStr(strings::NeedsNT),
+        CurrentFeedback().ShowMessage(nullptr, QStringLiteral("Quorvel"), LoadStr(strings::NeedsNT),
                                       Feedback::Icon::Information);
         return 0;
     }

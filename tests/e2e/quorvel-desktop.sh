@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under a window manager (Openbox on its own Xvfb display): the window reopens where its
-# frame was left, restart after restart.
+# frame was left, restart after restart, and an error box belongs to the window, above it and centred on it.
 # Usage: quorvel-desktop.sh QUORVEL
 # Exit status: 0 passed, 1 failed, 77 skipped (no X server could be started).
 set -uo pipefail
@@ -64,4 +64,42 @@ for start in 1 2 3 4 5 6 7 8 9 10; do
     [[ "$(stored_place)" == "$place" ]] || fail "start $start saved '$(stored_place)' for '$place'"
 done
 
-echo "PASS: ten restarts in place"
+# 2. A settings file that refuses writing: the error box at close belongs to the window pinned on top, stays
+#    above it (also after a click on the window) and is centred on it; then the window closes.
+sed -i 's/^CTRLTOP=.*/CTRLTOP=1/' "$work/app/Quorvel.ini"
+chmod 444 "$work/app/Quorvel.ini"
+cp "$work/app/Quorvel.ini" "$work/settings-before"
+launch_program
+until_true 30 "the window's frame" frame_of "$window"
+click "$close_x" "$buttons_y"
+error_box() {
+    box=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -vx "$window" | head -n1)
+    [[ -n "$box" ]] && frame_of "$box"
+}
+until_true 30 "the error box" error_box
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+((owner == window)) || fail "the error box belongs to '${owner:-nothing}', not to the window ($window)"
+above_window() {
+    local stacking
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g')
+    local order=0 box_at=-1 window_at=-1 id
+    for id in $stacking; do
+        ((id == box)) && box_at=$order
+        ((id == window)) && window_at=$order
+        order=$((order + 1))
+    done
+    ((box_at > window_at && window_at >= 0))
+}
+until_true 10 "the error box above the window" above_window
+xdotool mousemove --window "$window" 5 5 click 1
+until_true 10 "the error box above the window after a click on it" above_window
+read -r wx wy ww wh <<<"$(frame_of "$window")"
+read -r bx by bw bh <<<"$(frame_of "$box")"
+off_x=$(((bx + bw / 2) - (wx + ww / 2)))
+off_y=$(((by + bh / 2) - (wy + wh / 2)))
+((${off_x#-} <= 2 && ${off_y#-} <= 2)) ||
+    fail "the error box is not centred on the window: its centre is off by $off_x,$off_y ($(frame_of "$box") on $(frame_of "$window"))"
+xdotool windowfocus --sync "$box" key Return || fail "cannot answer the error box"
+wait_program_end "the error box"
+cmp -s "$work/settings-before" "$work/app/Quorvel.ini" || fail "the read-only settings file changed"
+echo "PASS: ten restarts in place, error box owned by the window, above it and centred"

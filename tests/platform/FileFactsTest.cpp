@@ -2,8 +2,8 @@
 #include "FileFacts.h"
 
 #include "ExecutableKind.h"
+#include "WidgetApplication.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMimeDatabase>
@@ -126,20 +126,6 @@ TEST(FileInformationLineTest, PartsJoinOnlyWhenPresent)
     EXPECT_EQ(FileInformationLine(QStringLiteral("0 octets"), QString(), QStringLiteral("x"),
                                   QStringLiteral("%s-bit program")),
               QStringLiteral("0 octets - x-bit program"));
-}
-
-// Icons need a widget application; one is made on the offscreen platform and kept for the run.
-bool HaveWidgetApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives until the process ends
-    return true;
 }
 
 TEST_F(FileFactsTest, IconIsSmallAndAMissingFileKeepsThePreviousOne)

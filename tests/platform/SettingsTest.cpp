@@ -43,7 +43,7 @@ protected:
 
     SaveOutcome Save(const SettingsValues& values)
     {
-        return SaveSettingsFile(path_, {designed_, Qt::WindowNoState, 96}, Copyright, values);
+        return SaveSettingsFile(nullptr, path_, {designed_, Qt::WindowNoState, 96}, Copyright, values);
     }
 
     QTemporaryDir folder_;

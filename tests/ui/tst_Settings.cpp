@@ -272,6 +272,8 @@ void SettingsTest::fileThatRefusesWritingIsReportedKeptIntactAndTheWindowCloses(
 
     QCOMPARE(feedback.messages,
              QStringList{QStringLiteral("Quorvel: Impossible d'écrire dans ") + IniPath()});
+    // The box belongs to the window, so that it opens on it and above it.
+    QCOMPARE(feedback.owners, QList<QWidget*>{form.get()});
     QCOMPARE(ReadIni(), original);
 }
 
