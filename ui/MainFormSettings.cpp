@@ -55,7 +55,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        // A maximised or minimised window takes the width when it is back in its normal state.
+        const bool normal = (window_->windowState() &
+                             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+        if (watched == window_ && normal &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
             const QMargins borders = FrameBorders(window_);
             if (!borders.isNull()) {
                 window_->removeEventFilter(this);
