@@ -148,8 +148,9 @@ bool LoadCatalogue(const QString& path, const QString& language)
         ActiveLanguage() = language;
         return true;
     case MoCatalog::Status::NotUtf8:
+        // The language is chosen before the window exists: the box has no window to belong to.
         CurrentFeedback().ShowMessage(
-            QStringLiteral("Localization problem"),
+            nullptr, QStringLiteral("Localization problem"),
             QStringLiteral("The translation catalogue %1 does not declare the UTF-8 character set; "
                            "translation is turned off.")
                 .arg(QDir::toNativeSeparators(path)),
