@@ -4,6 +4,7 @@
 #include "CRC32.h"
 #include "InputFanOut.h"
 #include "MD5.h"
+#include "ReadOnceStream.h"
 #include "SHA1.h"
 #include "SHA256.h"
 #include "SHA512.h"
@@ -14,7 +15,6 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -59,15 +59,12 @@ TSumResult RunAlgorithm(TSumAlgorithm algorithm, const std::string& fileName, ui
     return {};
 }
 
-// Whether the name stands for data that can be read only once: a pipe, a FIFO, a character device.
-// Several workers opening such a file each would split its bytes between them, or each get others.
+// Whether the name stands for data that can be read only once: standard input, a FIFO, a socket, a
+// character device. Several workers opening such a file each would split its bytes between them, or
+// each get others.
 bool IsStream(const std::string& fileName)
 {
-    if (fileName == "-")
-        return true;
-    struct stat facts
-    {};
-    return ::stat(fileName.c_str(), &facts) == 0 && (S_ISFIFO(facts.st_mode) || S_ISCHR(facts.st_mode));
+    return fileName == "-" || IsReadOnceStream(fileName);
 }
 
 uint16_t LastErrorCode()

@@ -1,0 +1,55 @@
+// What counts as a read-once stream, by the type of what a name leads to.
+#include "ReadOnceStream.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+TEST(ReadOnceStreamTest, TellsStreamsByTheirType)
+{
+    char pattern[] = "/tmp/quorvel-stream.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::ofstream(folder + "/file") << "abc";
+    ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("fifo", (folder + "/link-to-fifo").c_str()), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder + "/socket";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    const struct
+    {
+        std::string Name;
+        bool Expected;
+    } cases[] = {
+        {folder + "/fifo", true},
+        {folder + "/link-to-fifo", true},
+        {socketPath, true},
+        {"/dev/null", true}, // a character device
+        {"/dev/zero", true},
+        {folder + "/file", false},
+        {folder, false},
+        {folder + "/missing", false},
+        {"-", false}, // standard input is the command line's business, not a name's
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsReadOnceStream(c.Name), c.Expected) << c.Name;
+
+    ::close(sock);
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+} // namespace
+} // namespace quorvel
