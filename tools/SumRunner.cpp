@@ -87,20 +87,33 @@ TSumRunner::TSumRunner(const TSumAlgorithmSet& algorithms, bool standardInputClo
 
 void TSumRunner::Run(const std::vector<std::string>& fileNames, const TReport& report)
 {
+    TSumAlgorithmSet all;
+    for (const TSumAlgorithm algorithm : chosen_)
+        all.set(SumAlgorithmIndex(algorithm));
+    std::vector<TSumJob> jobs;
+    jobs.reserve(fileNames.size());
+    for (const std::string& fileName : fileNames)
+        jobs.push_back({fileName, all});
+    Run(jobs, report);
+}
+
+void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
+{
     // A stream must be read by all workers at the same time, so each one splits the list.
-    auto begin = fileNames.begin();
-    while (begin != fileNames.end()) {
-        const auto end = std::find_if(begin, fileNames.end(), IsStream);
+    auto begin = jobs.begin();
+    while (begin != jobs.end()) {
+        const auto end =
+            std::find_if(begin, jobs.end(), [](const TSumJob& job) { return IsStream(job.FileName); });
         if (begin != end)
             RunFiles(&*begin, static_cast<size_t>(end - begin), report);
-        if (end == fileNames.end())
+        if (end == jobs.end())
             break;
-        report(*end, RunOnStream(*end));
+        report(end->FileName, RunOnStream(*end));
         begin = end + 1;
     }
 }
 
-void TSumRunner::RunFiles(const std::string* first, size_t count, const TReport& report)
+void TSumRunner::RunFiles(const TSumJob* first, size_t count, const TReport& report)
 {
     std::mutex lock;
     std::condition_variable changed;
@@ -118,7 +131,9 @@ void TSumRunner::RunFiles(const std::string* first, size_t count, const TReport&
                     std::unique_lock<std::mutex> guard(lock);
                     changed.wait(guard, [&] { return file < reported + pending.size(); });
                 }
-                TSumResult result = RunAlgorithm(algorithm, first[file], buffers_[worker].data());
+                TSumResult result;
+                if (first[file].Algorithms.test(SumAlgorithmIndex(algorithm)))
+                    result = RunAlgorithm(algorithm, first[file].FileName, buffers_[worker].data());
                 {
                     const std::lock_guard<std::mutex> guard(lock);
                     pending[file % pending.size()][SumAlgorithmIndex(algorithm)] = std::move(result);
@@ -139,57 +154,59 @@ void TSumRunner::RunFiles(const std::string* first, size_t count, const TReport&
             reported = file + 1;
         }
         changed.notify_all();
-        report(first[file], results);
+        report(first[file].FileName, results);
     }
     for (std::thread& worker : workers)
         worker.join();
 }
 
-TSumResults TSumRunner::RunOnStream(const std::string& fileName)
+TSumResults TSumRunner::RunOnStream(const TSumJob& job)
 {
-    if (fileName == "-") {
-        if (standardInputClosed_) {
-            TSumResults results;
-            for (const TSumAlgorithm algorithm : chosen_)
-                results[SumAlgorithmIndex(algorithm)].Code = static_cast<uint16_t>(EBADF);
-            return results;
-        }
-        return RunOnOpenStream(STDIN_FILENO);
+    const auto failAll = [&](uint16_t code) {
+        TSumResults results;
+        for (const TSumAlgorithm algorithm : chosen_)
+            if (job.Algorithms.test(SumAlgorithmIndex(algorithm)))
+                results[SumAlgorithmIndex(algorithm)].Code = code;
+        return results;
+    };
+    if (job.FileName == "-") {
+        if (standardInputClosed_)
+            return failAll(static_cast<uint16_t>(EBADF));
+        return RunOnOpenStream(STDIN_FILENO, job.Algorithms);
     }
     // Waiting here for a FIFO's writer is what a command-line user expects, as with cat.
-    const int source = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (source < 0) {
-        TSumResults results;
-        const uint16_t code = LastErrorCode();
-        for (const TSumAlgorithm algorithm : chosen_)
-            results[SumAlgorithmIndex(algorithm)].Code = code;
-        return results;
-    }
-    TSumResults results = RunOnOpenStream(source);
+    const int source = ::open(job.FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (source < 0)
+        return failAll(LastErrorCode());
+    TSumResults results = RunOnOpenStream(source, job.Algorithms);
     ::close(source);
     return results;
 }
 
-TSumResults TSumRunner::RunOnOpenStream(int source)
+TSumResults TSumRunner::RunOnOpenStream(int source, const TSumAlgorithmSet& algorithms)
 {
+    std::vector<size_t> used; // indexes into chosen_
+    for (size_t i = 0; i < chosen_.size(); ++i)
+        if (algorithms.test(SumAlgorithmIndex(chosen_[i])))
+            used.push_back(i);
     TSumResults results;
     const auto failAll = [&](uint16_t code) {
-        for (const TSumAlgorithm algorithm : chosen_)
-            results[SumAlgorithmIndex(algorithm)] = TSumResult{code, {}};
+        for (const size_t i : used)
+            results[SumAlgorithmIndex(chosen_[i])] = TSumResult{code, {}};
     };
-    TInputFanOut fanOut(source, chosen_.size());
+    TInputFanOut fanOut(source, used.size());
     if (fanOut.SetupError() != 0) {
         failAll(fanOut.SetupError());
         return results;
     }
     std::thread pump([&fanOut] { fanOut.Pump(); });
     std::vector<std::thread> workers;
-    workers.reserve(chosen_.size());
-    for (size_t i = 0; i < chosen_.size(); ++i) {
-        workers.emplace_back([this, i, &fanOut, &results] {
+    workers.reserve(used.size());
+    for (size_t reader = 0; reader < used.size(); ++reader) {
+        workers.emplace_back([this, reader, i = used[reader], &fanOut, &results] {
             results[SumAlgorithmIndex(chosen_[i])] =
-                RunAlgorithm(chosen_[i], fanOut.ReaderName(i), buffers_[i].data());
-            fanOut.ReaderDone(i);
+                RunAlgorithm(chosen_[i], fanOut.ReaderName(reader), buffers_[i].data());
+            fanOut.ReaderDone(reader);
         });
     }
     for (std::thread& worker : workers)

@@ -11,6 +11,13 @@ namespace quorvel {
 
 inline constexpr uint16_t SumReadSize = 32768;
 
+// One file to digest, and which of the runner's algorithms it needs.
+struct TSumJob
+{
+    std::string FileName;
+    TSumAlgorithmSet Algorithms;
+};
+
 class TSumRunner
 {
 public:
@@ -24,11 +31,14 @@ public:
     // reads the files by itself and may run a little ahead of the slower ones. Streams (standard
     // input, FIFOs, character devices) are read once and shared by the workers.
     void Run(const std::vector<std::string>& fileNames, const TReport& report);
+    // The same for files that each need some of the algorithms (those of the runner they name);
+    // results of the others stay empty.
+    void Run(const std::vector<TSumJob>& jobs, const TReport& report);
 
 private:
-    void RunFiles(const std::string* first, size_t count, const TReport& report);
-    TSumResults RunOnStream(const std::string& fileName);
-    TSumResults RunOnOpenStream(int source);
+    void RunFiles(const TSumJob* first, size_t count, const TReport& report);
+    TSumResults RunOnStream(const TSumJob& job);
+    TSumResults RunOnOpenStream(int source, const TSumAlgorithmSet& algorithms);
 
     std::vector<TSumAlgorithm> chosen_;
     std::vector<std::vector<uint8_t>> buffers_; // one read buffer per chosen algorithm, kept across files
