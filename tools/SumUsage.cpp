@@ -30,8 +30,8 @@ escaped (\\, \n, \r) and its line starts with a backslash.
 
 FILE - reads standard input (a file named - is ./-). Options may follow the
 files; after --, every argument is a FILE, even one starting with -.
-Each algorithm reads the file on a thread of its own; standard input, FIFOs
-and character devices are read once and their bytes shared by all.
+Each FILE is read once, and every block goes to each algorithm's own thread;
+standard input, FIFOs, sockets and character devices are read as they come.
 
 A FILE that cannot be read gets one line on standard error and the others go
 on. Exit status: 0 when every FILE was read, 1 otherwise.
