@@ -2,8 +2,15 @@
 #include "ReadOnceStream.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace quorvel {
+namespace {
+
+// Linux numbers its memory devices (null, zero, full, random, urandom, ...) under major 1.
+constexpr unsigned MemoryDevicesMajor = 1;
+
+} // namespace
 
 bool IsReadOnceStream(const std::string& fileName)
 {
@@ -11,7 +18,9 @@ bool IsReadOnceStream(const std::string& fileName)
     {};
     if (::stat(fileName.c_str(), &facts) != 0)
         return false;
-    return S_ISFIFO(facts.st_mode) || S_ISSOCK(facts.st_mode) || S_ISCHR(facts.st_mode);
+    if (S_ISCHR(facts.st_mode))
+        return major(facts.st_rdev) != MemoryDevicesMajor;
+    return S_ISFIFO(facts.st_mode) || S_ISSOCK(facts.st_mode);
 }
 
 } // namespace quorvel

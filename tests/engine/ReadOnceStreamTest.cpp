@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -29,22 +30,28 @@ TEST(ReadOnceStreamTest, TellsStreamsByTheirType)
     socketPath.copy(address.sun_path, socketPath.size());
     ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
-    const struct
+    struct TCase
     {
         std::string Name;
         bool Expected;
-    } cases[] = {
+    };
+    std::vector<TCase> cases = {
         {folder + "/fifo", true},
         {folder + "/link-to-fifo", true},
         {socketPath, true},
-        {"/dev/null", true}, // a character device
-        {"/dev/zero", true},
+        {"/dev/ptmx", true},  // terminals hand each byte to one reader
+        {"/dev/null", false}, // memory devices give every reader its own stream
+        {"/dev/zero", false},
+        {"/dev/urandom", false},
         {folder + "/file", false},
         {folder, false},
         {folder + "/missing", false},
         {"-", false}, // standard input is the command line's business, not a name's
     };
-    for (const auto& c : cases)
+    // A terminal hands each byte to one reader; not every container has one to look at.
+    if (::access("/dev/ptmx", F_OK) == 0)
+        cases.push_back({"/dev/ptmx", true});
+    for (const TCase& c : cases)
         EXPECT_EQ(IsReadOnceStream(c.Name), c.Expected) << c.Name;
 
     ::close(sock);
