@@ -7,9 +7,6 @@
 namespace quorvel {
 namespace {
 
-constexpr int OwnListRank = 0;
-constexpr int FolderListRank = 1;
-
 std::string Lower(std::string_view text)
 {
     std::string lower(text);
@@ -38,21 +35,21 @@ std::optional<int> ChecksumListRank(std::string_view fileName, std::string_view 
         entry[file.size()] == '.') {
         const std::string_view extension = std::string_view(entry).substr(file.size() + 1);
         if (extension == "sfv")
-            return OwnListRank;
+            return OwnChecksumListRank;
         for (const std::string_view digest : DigestNames)
             if (extension == digest || extension == std::string(digest) + "sum")
-                return OwnListRank;
+                return OwnChecksumListRank;
     }
 
     std::string_view stem = entry;
     if (EndsWith(stem, ".txt"))
         stem.remove_suffix(4);
     if (stem.find("checksum") != std::string_view::npos || EndsWith(stem, ".sfv"))
-        return FolderListRank;
+        return FolderChecksumListRank;
     for (const std::string_view digest : DigestNames) {
         const std::string sum = std::string(digest) + "sum";
         if (stem == sum || stem == sum + "s")
-            return FolderListRank;
+            return FolderChecksumListRank;
     }
     return std::nullopt;
 }

@@ -6,6 +6,9 @@
 
 namespace quorvel {
 
+inline constexpr int OwnChecksumListRank = 0;
+inline constexpr int FolderChecksumListRank = 1;
+
 // The order in which a candidate list is read: lists made for the file itself ("<file>.sha256",
 // "<file>.md5sum", "<file>.sfv") come first, then folder-wide lists ("SHA256SUMS", "sha256sum.txt",
 // "*CHECKSUM*", "*.sfv", with or without ".txt"); nullopt when entryName is no list for fileName.

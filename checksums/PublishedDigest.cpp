@@ -4,12 +4,14 @@
 #include "ChecksumLine.h"
 #include "ChecksumListFile.h"
 #include "ChecksumListNames.h"
+#include "HexDigits.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -48,6 +50,23 @@ bool NamesFile(std::string_view listed, std::string_view fileName)
     return listed == fileName;
 }
 
+// The algorithm and lower-case hex of a line that holds a digest alone.
+std::optional<std::pair<TChecksumAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
+{
+    if (firstLine && line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    if (line.empty() || !std::all_of(line.begin(), line.end(), IsHexDigit))
+        return std::nullopt;
+    const auto algorithm = ChecksumAlgorithmFromHexLength(line.size());
+    if (!algorithm)
+        return std::nullopt;
+    return std::make_pair(*algorithm, LowerHex(line));
+}
+
 // Every line of the list that names the file.
 void CollectLines(const std::string& text, const TCandidateList& list, size_t listIndex,
                   std::string_view fileName, std::vector<TFoundLine>& found)
@@ -59,10 +78,15 @@ void CollectLines(const std::string& text, const TCandidateList& list, size_t li
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        TChecksumLine line =
-            ParseChecksumLine(std::string_view(text).substr(start, end - start), rules, number == 1);
+        const std::string_view lineText = std::string_view(text).substr(start, end - start);
+        TChecksumLine line = ParseChecksumLine(lineText, rules, number == 1);
         if (line.Kind == TChecksumLineKind::Entry && NamesFile(line.Entry.Name, fileName))
             found.push_back({listIndex, number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
+        // A list made for the file names it already: many hold the bare digest and nothing else.
+        if (line.Kind == TChecksumLineKind::Improper && list.Rank == OwnChecksumListRank) {
+            if (auto bare = BareDigest(lineText, number == 1))
+                found.push_back({listIndex, number, bare->first, std::move(bare->second)});
+        }
         start = end + 1;
     }
 }

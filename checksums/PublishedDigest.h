@@ -27,7 +27,8 @@ struct TPublishedDigest
 };
 
 // Looks through the lists beside filePath (bytes, as the system names the file) for lines naming that
-// file as the list writes it, relative to the list's folder ("name" or "./name"). Of the digests
+// file as the list writes it, relative to the list's folder ("name" or "./name"), or, in a list made
+// for the file ("<file>.sha256"), holding its digest alone. Of the digests
 // found, the strongest ticked algorithm wins, then the strongest of the others; then lists made for
 // the file before folder-wide ones, then the list's name, then its earliest line. Lists that are not
 // safe to read are skipped (see ReadChecksumListFile). Pure: safe on any thread, one call per file;

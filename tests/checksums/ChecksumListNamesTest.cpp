@@ -13,8 +13,8 @@ struct TNameCase
     std::optional<int> ExpectedRank;
 };
 
-constexpr int Own = 0;
-constexpr int Folder = 1;
+constexpr int Own = OwnChecksumListRank;
+constexpr int Folder = FolderChecksumListRank;
 
 TEST(ChecksumListNamesTest, RanksListsForTheFileBeforeFolderWideOnes)
 {
