@@ -7,8 +7,34 @@
 namespace quorvel {
 namespace {
 
-constexpr std::string_view AlgorithmOption = "algorithm";
-constexpr std::string_view HelpOption = "help";
+enum class TOption
+{
+    Algorithm,
+    Check,
+    Help,
+    IgnoreMissing,
+    Quiet,
+    Status,
+    Strict,
+    Warn
+};
+
+struct TLongOption
+{
+    std::string_view Name;
+    TOption Option;
+};
+
+constexpr std::array<TLongOption, 8> LongOptions = {{
+    {"algorithm", TOption::Algorithm},
+    {"check", TOption::Check},
+    {"help", TOption::Help},
+    {"ignore-missing", TOption::IgnoreMissing},
+    {"quiet", TOption::Quiet},
+    {"status", TOption::Status},
+    {"strict", TOption::Strict},
+    {"warn", TOption::Warn},
+}};
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -25,7 +51,77 @@ bool AddAlgorithm(TSumRequest& request, std::string_view name)
         return false;
     }
     request.Algorithms.set(SumAlgorithmIndex(*algorithm));
+    request.AlgorithmsNamed = true;
     return true;
+}
+
+// The option an exact name or an unambiguous prefix names; nullptr and an error otherwise.
+const TLongOption* FindLongOption(TSumRequest& request, std::string_view argument, std::string_view name)
+{
+    const TLongOption* found = nullptr;
+    std::string possibilities;
+    size_t matches = 0;
+    for (const TLongOption& option : LongOptions) {
+        if (option.Name == name)
+            return &option;
+        if (!name.empty() && StartsWith(option.Name, name)) {
+            found = &option;
+            ++matches;
+            possibilities += " '--" + std::string(option.Name) + "'";
+        }
+    }
+    if (matches == 1)
+        return found;
+    if (matches == 0)
+        request.Error = "unrecognized option '" + std::string(argument) + "'";
+    else
+        request.Error = "option '" + std::string(argument.substr(0, argument.find('='))) +
+                        "' is ambiguous; possibilities:" + possibilities;
+    return nullptr;
+}
+
+// Sets a flag option.
+void SetFlag(TSumRequest& request, TOption option)
+{
+    switch (option) {
+    case TOption::Check:
+        request.Check = true;
+        break;
+    case TOption::IgnoreMissing:
+        request.CheckOptions.IgnoreMissing = true;
+        break;
+    case TOption::Quiet:
+        request.CheckOptions.Quiet = true;
+        break;
+    case TOption::Status:
+        request.CheckOptions.Status = true;
+        break;
+    case TOption::Strict:
+        request.CheckOptions.Strict = true;
+        break;
+    case TOption::Warn:
+        request.CheckOptions.Warn = true;
+        break;
+    case TOption::Algorithm:
+    case TOption::Help:
+        break;
+    }
+}
+
+// The name of the first check-only option given without -c, if any.
+std::string_view CheckOnlyOptionGiven(const TCheckOptions& options)
+{
+    if (options.IgnoreMissing)
+        return "--ignore-missing";
+    if (options.Status)
+        return "--status";
+    if (options.Warn)
+        return "--warn";
+    if (options.Quiet)
+        return "--quiet";
+    if (options.Strict)
+        return "--strict";
+    return {};
 }
 
 } // namespace
@@ -48,17 +144,11 @@ TSumRequest ParseSumArguments(const std::vector<std::string>& arguments)
         if (StartsWith(argument, "--")) {
             const std::string_view body = argument.substr(2);
             const size_t equals = body.find('=');
-            const std::string_view name = body.substr(0, equals);
-            // Any unambiguous prefix names the option; the two long options share no first letter.
-            if (!name.empty() && StartsWith(HelpOption, name)) {
-                if (equals != std::string_view::npos) {
-                    request.Error = "option '--help' doesn't allow an argument";
-                    return request;
-                }
-                request.ShowHelp = true;
+            const TLongOption* option = FindLongOption(request, argument, body.substr(0, equals));
+            if (option == nullptr)
                 return request;
-            }
-            if (!name.empty() && StartsWith(AlgorithmOption, name)) {
+            const std::string fullName = "--" + std::string(option->Name);
+            if (option->Option == TOption::Algorithm) {
                 if (equals != std::string_view::npos) {
                     if (!AddAlgorithm(request, body.substr(equals + 1)))
                         return request;
@@ -66,33 +156,61 @@ TSumRequest ParseSumArguments(const std::vector<std::string>& arguments)
                     if (!AddAlgorithm(request, arguments[++i]))
                         return request;
                 } else {
-                    request.Error = "option '--algorithm' requires an argument";
+                    request.Error = "option '" + fullName + "' requires an argument";
                     return request;
                 }
                 continue;
             }
-            request.Error = "unrecognized option '" + std::string(argument) + "'";
-            return request;
-        }
-        // A short option: -a is the only one and takes a value, attached (-amd5) or next.
-        if (argument[1] != 'a') {
-            request.Error = std::string("invalid option -- '") + argument[1] + "'";
-            return request;
-        }
-        if (argument.size() > 2) {
-            if (!AddAlgorithm(request, argument.substr(2)))
+            if (equals != std::string_view::npos) {
+                request.Error = "option '" + fullName + "' doesn't allow an argument";
                 return request;
-        } else if (hasNext) {
-            if (!AddAlgorithm(request, arguments[++i]))
+            }
+            if (option->Option == TOption::Help) {
+                request.ShowHelp = true;
                 return request;
-        } else {
-            request.Error = "option requires an argument -- 'a'";
+            }
+            SetFlag(request, option->Option);
+            continue;
+        }
+        // Short options, bundled or not: -c, -w, and -a with its value attached (-amd5) or next.
+        for (size_t at = 1; at < argument.size(); ++at) {
+            const char letter = argument[at];
+            if (letter == 'c') {
+                request.Check = true;
+            } else if (letter == 'w') {
+                request.CheckOptions.Warn = true;
+            } else if (letter == 'a') {
+                if (at + 1 < argument.size()) {
+                    if (!AddAlgorithm(request, argument.substr(at + 1)))
+                        return request;
+                } else if (hasNext) {
+                    if (!AddAlgorithm(request, arguments[++i]))
+                        return request;
+                } else {
+                    request.Error = "option requires an argument -- 'a'";
+                    return request;
+                }
+                break;
+            } else {
+                request.Error = std::string("invalid option -- '") + letter + "'";
+                return request;
+            }
+        }
+    }
+    if (!request.Check) {
+        const std::string_view checkOnly = CheckOnlyOptionGiven(request.CheckOptions);
+        if (!checkOnly.empty()) {
+            request.Error =
+                "the " + std::string(checkOnly) + " option is meaningful only when verifying checksums";
             return request;
         }
     }
     if (request.Files.empty()) {
-        request.Error = "missing file operand";
-        return request;
+        if (!request.Check) {
+            request.Error = "missing file operand";
+            return request;
+        }
+        request.Files.emplace_back("-");
     }
     if (request.Algorithms.none())
         request.Algorithms.set();

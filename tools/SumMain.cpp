@@ -1,7 +1,8 @@
-// quorvel-sum: prints the digests of files from the command line, with the engine's file entries.
+// quorvel-sum: prints the digests of files from the command line, or checks them against lists.
 #include "Hash.h"
 #include "StandardStreams.h"
 #include "SumArguments.h"
+#include "SumCheck.h"
 #include "SumFormat.h"
 #include "SumRunner.h"
 #include "SumUsage.h"
@@ -69,6 +70,12 @@ int main(int argc, char** argv)
     }
 
     RegisterDigestAlgorithms();
+    if (request.Check) {
+        TSumChecker checker(request, standardInputClosed);
+        const bool allWell = checker.CheckLists(request.Files);
+        const bool written = CloseStandardOutput();
+        return allWell && written ? 0 : 1;
+    }
     TSumRunner runner(request.Algorithms, standardInputClosed);
     bool everyFileRead = true;
     runner.Run(request.Files, [&](const std::string& name, const TSumResults& results) {

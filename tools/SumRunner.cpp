@@ -1,79 +1,80 @@
-// The worker threads of quorvel-sum, each calling one of the engine's file entries.
+// The reader and the worker threads of quorvel-sum, joined by a ring of blocks.
 #include "SumRunner.h"
 
-#include "CRC32.h"
-#include "InputFanOut.h"
-#include "MD5.h"
-#include "SHA1.h"
-#include "SHA256.h"
-#include "SHA512.h"
-#include "SumFormat.h"
+#include "BlockRing.h"
+#include "SumDigestState.h"
+#include "SumInput.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <condition_variable>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace quorvel {
 namespace {
 
-// How many files a fast worker may finish beyond the last one reported: bounds the memory held
-// for results waiting on a slower algorithm.
+// Sixteen blocks let a fast worker run ahead of a slow one without waiting, in a few MiB.
+constexpr size_t RingSlots = 16;
+
+// How many files the reader may start beyond the last one reported: bounds the memory held for
+// results waiting to be written.
 constexpr size_t LeadWindow = 64;
 
-template <typename TDigest, typename TFileEntry>
-TSumResult RunDigestEntry(TFileEntry entry, const std::string& fileName, uint8_t* buffer)
+// Results of the files between the last one reported and the reader's, and how far each has come.
+class TPendingResults
 {
-    TSumResult result;
-    TDigest digest{};
-    entry(fileName, digest, buffer, SumReadSize, result.Code);
-    if (result.Code == ResultSuccess)
-        result.Hex = HexText(digest.data(), digest.size());
-    return result;
-}
+public:
+    explicit TPendingResults(size_t count) : slots_(count < LeadWindow ? count : LeadWindow) {}
 
-TSumResult RunAlgorithm(TSumAlgorithm algorithm, const std::string& fileName, uint8_t* buffer)
-{
-    switch (algorithm) {
-    case TSumAlgorithm::Crc32: {
-        TSumResult result;
-        uint32_t crc = 0;
-        Crc32File(fileName, crc, buffer, SumReadSize, result.Code);
-        if (result.Code == ResultSuccess)
-            result.Hex = Crc32Text(crc);
-        return result;
+    // Reader: waits until file job may be started, then expects needed workers to report it.
+    void Begin(size_t job, size_t needed)
+    {
+        {
+            std::unique_lock<std::mutex> guard(lock_);
+            changed_.wait(guard, [&] { return job < reported_ + slots_.size(); });
+            TSlot& slot = slots_[job % slots_.size()];
+            slot.Results = TSumResults{};
+            slot.Missing = needed;
+            begun_ = job + 1;
+        }
+        changed_.notify_all();
     }
-    case TSumAlgorithm::Md5:
-        return RunDigestEntry<TMD5Digest>(MD5File, fileName, buffer);
-    case TSumAlgorithm::Sha1:
-        return RunDigestEntry<TSHA1Digest>(SHA1File, fileName, buffer);
-    case TSumAlgorithm::Sha256:
-        return RunDigestEntry<TSHA256Digest>(SHA256File, fileName, buffer);
-    case TSumAlgorithm::Sha512:
-        return RunDigestEntry<TSHA512Digest>(SHA512File, fileName, buffer);
+
+    // Worker: one algorithm's result for file job.
+    void Put(size_t job, TSumAlgorithm algorithm, TSumResult result)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            TSlot& slot = slots_[job % slots_.size()];
+            slot.Results[SumAlgorithmIndex(algorithm)] = std::move(result);
+            --slot.Missing;
+        }
+        changed_.notify_all();
     }
-    return {};
-}
 
-// Whether the name stands for data that can be read only once: a pipe, a FIFO, a character device.
-// Several workers opening such a file each would split its bytes between them, or each get others.
-bool IsStream(const std::string& fileName)
-{
-    if (fileName == "-")
-        return true;
-    struct stat facts
-    {};
-    return ::stat(fileName.c_str(), &facts) == 0 && (S_ISFIFO(facts.st_mode) || S_ISCHR(facts.st_mode));
-}
+    // Reporter: file job's results once complete (the reader has begun it and nothing is missing).
+    TSumResults Wait(size_t job)
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        changed_.wait(guard, [&] { return begun_ > job && slots_[job % slots_.size()].Missing == 0; });
+        TSumResults results = std::move(slots_[job % slots_.size()].Results);
+        reported_ = job + 1;
+        guard.unlock();
+        changed_.notify_all();
+        return results;
+    }
 
-uint16_t LastErrorCode()
-{
-    return static_cast<uint16_t>(static_cast<unsigned>(errno) & 0xFFFFu);
-}
+private:
+    struct TSlot
+    {
+        TSumResults Results;
+        size_t Missing = 0;
+    };
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<TSlot> slots_;
+    size_t reported_ = 0;
+    size_t begun_ = 0;
+};
 
 } // namespace
 
@@ -83,125 +84,91 @@ TSumRunner::TSumRunner(const TSumAlgorithmSet& algorithms, bool standardInputClo
     for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
         if (algorithms.test(SumAlgorithmIndex(algorithm))) {
             chosen_.push_back(algorithm);
-            buffers_.emplace_back(SumReadSize);
+            chosenSet_.set(SumAlgorithmIndex(algorithm));
         }
     }
 }
 
 void TSumRunner::Run(const std::vector<std::string>& fileNames, const TReport& report)
 {
-    // A stream must be read by all workers at the same time, so each one splits the list.
-    auto begin = fileNames.begin();
-    while (begin != fileNames.end()) {
-        const auto end = std::find_if(begin, fileNames.end(), IsStream);
-        if (begin != end)
-            RunFiles(&*begin, static_cast<size_t>(end - begin), report);
-        if (end == fileNames.end())
-            break;
-        report(*end, RunOnStream(*end));
-        begin = end + 1;
-    }
+    std::vector<TSumJob> jobs;
+    jobs.reserve(fileNames.size());
+    for (const std::string& fileName : fileNames)
+        jobs.push_back({fileName, chosenSet_});
+    Run(jobs, report);
 }
 
-void TSumRunner::RunFiles(const std::string* first, size_t count, const TReport& report)
+void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
 {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<TSumResults> pending(std::min(count, LeadWindow)); // file k waits in slot k % size
-    std::vector<size_t> finished(chosen_.size(), 0);               // files done, per worker
-    size_t reported = 0;
+    if (jobs.empty())
+        return;
+    TBlockRing ring(RingSlots, SumRingBlockSize, chosen_.size());
+    TPendingResults pending(jobs.size());
 
     std::vector<std::thread> workers;
     workers.reserve(chosen_.size());
     for (size_t worker = 0; worker < chosen_.size(); ++worker) {
         workers.emplace_back([&, worker] {
             const TSumAlgorithm algorithm = chosen_[worker];
-            for (size_t file = 0; file < count; ++file) {
-                {
-                    std::unique_lock<std::mutex> guard(lock);
-                    changed.wait(guard, [&] { return file < reported + pending.size(); });
+            TSumDigestState digest(algorithm);
+            for (;;) {
+                const TBlock& block = ring.Take(worker);
+                if (block.End)
+                    break;
+                if (jobs[block.Job].Algorithms.test(SumAlgorithmIndex(algorithm))) {
+                    if (block.First)
+                        digest.Start();
+                    digest.Feed(block.Data.data(), block.Size);
+                    if (block.Last) {
+                        // The context is wiped whatever the outcome; a failed input keeps no digest.
+                        std::string hex = digest.Finish();
+                        pending.Put(block.Job, algorithm,
+                                    TSumResult{block.Code,
+                                               block.Code == ResultSuccess ? std::move(hex) : std::string()});
+                    }
                 }
-                TSumResult result = RunAlgorithm(algorithm, first[file], buffers_[worker].data());
-                {
-                    const std::lock_guard<std::mutex> guard(lock);
-                    pending[file % pending.size()][SumAlgorithmIndex(algorithm)] = std::move(result);
-                    finished[worker] = file + 1;
-                }
-                changed.notify_all();
+                ring.Release(worker);
             }
         });
     }
 
-    for (size_t file = 0; file < count; ++file) {
-        TSumResults results;
-        {
-            std::unique_lock<std::mutex> guard(lock);
-            changed.wait(guard, [&] { return *std::min_element(finished.begin(), finished.end()) > file; });
-            results = std::move(pending[file % pending.size()]);
-            pending[file % pending.size()] = TSumResults{};
-            reported = file + 1;
+    std::thread reader([&] {
+        TSumInput input;
+        for (size_t job = 0; job < jobs.size(); ++job) {
+            const TSumAlgorithmSet needed = jobs[job].Algorithms & chosenSet_;
+            pending.Begin(job, needed.count());
+            if (needed.none())
+                continue; // nothing to read for it
+            const uint16_t openCode = input.Open(jobs[job].FileName, standardInputClosed_);
+            bool first = true;
+            bool last = false;
+            while (!last) {
+                TBlock& block = ring.Fill();
+                block.Job = job;
+                block.First = first;
+                first = false;
+                if (openCode != ResultSuccess) {
+                    block.Code = openCode;
+                } else {
+                    block.Size = input.ReadBlock(block.Data.data(), block.Data.size(), block.Code);
+                }
+                // A short block is the end of the input, or of what could be read of it.
+                last = block.Code != ResultSuccess || block.Size < block.Data.size();
+                block.Last = last;
+                ring.Publish();
+            }
+            input.Close();
         }
-        changed.notify_all();
-        report(first[file], results);
-    }
+        TBlock& end = ring.Fill();
+        end.End = true;
+        ring.Publish();
+    });
+
+    for (size_t job = 0; job < jobs.size(); ++job)
+        report(jobs[job].FileName, pending.Wait(job));
+    reader.join();
     for (std::thread& worker : workers)
         worker.join();
-}
-
-TSumResults TSumRunner::RunOnStream(const std::string& fileName)
-{
-    if (fileName == "-") {
-        if (standardInputClosed_) {
-            TSumResults results;
-            for (const TSumAlgorithm algorithm : chosen_)
-                results[SumAlgorithmIndex(algorithm)].Code = static_cast<uint16_t>(EBADF);
-            return results;
-        }
-        return RunOnOpenStream(STDIN_FILENO);
-    }
-    // Waiting here for a FIFO's writer is what a command-line user expects, as with cat.
-    const int source = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (source < 0) {
-        TSumResults results;
-        const uint16_t code = LastErrorCode();
-        for (const TSumAlgorithm algorithm : chosen_)
-            results[SumAlgorithmIndex(algorithm)].Code = code;
-        return results;
-    }
-    TSumResults results = RunOnOpenStream(source);
-    ::close(source);
-    return results;
-}
-
-TSumResults TSumRunner::RunOnOpenStream(int source)
-{
-    TSumResults results;
-    const auto failAll = [&](uint16_t code) {
-        for (const TSumAlgorithm algorithm : chosen_)
-            results[SumAlgorithmIndex(algorithm)] = TSumResult{code, {}};
-    };
-    TInputFanOut fanOut(source, chosen_.size());
-    if (fanOut.SetupError() != 0) {
-        failAll(fanOut.SetupError());
-        return results;
-    }
-    std::thread pump([&fanOut] { fanOut.Pump(); });
-    std::vector<std::thread> workers;
-    workers.reserve(chosen_.size());
-    for (size_t i = 0; i < chosen_.size(); ++i) {
-        workers.emplace_back([this, i, &fanOut, &results] {
-            results[SumAlgorithmIndex(chosen_[i])] =
-                RunAlgorithm(chosen_[i], fanOut.ReaderName(i), buffers_[i].data());
-            fanOut.ReaderDone(i);
-        });
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    pump.join();
-    // The workers saw a clean end of their pipes; a failed read of the source still spoils every digest.
-    if (fanOut.ReadError() != 0)
-        failAll(fanOut.ReadError());
-    return results;
 }
 
 } // namespace quorvel

@@ -1,15 +1,24 @@
-// Runs the chosen algorithms over the files, one worker thread per algorithm.
+// Runs the chosen algorithms over the files: one reader, one worker thread per algorithm.
 #pragma once
 
 #include "SumAlgorithm.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace quorvel {
 
-inline constexpr uint16_t SumReadSize = 32768;
+// The reader's block: large, so that the hand-over to the workers is rare (a few thousand per GiB).
+inline constexpr size_t SumRingBlockSize = 256 * 1024;
+
+// One file to digest, and which of the runner's algorithms it needs.
+struct TSumJob
+{
+    std::string FileName;
+    TSumAlgorithmSet Algorithms;
+};
 
 class TSumRunner
 {
@@ -20,18 +29,16 @@ public:
     using TReport = std::function<void(const std::string& fileName, const TSumResults& results)>;
 
     // Digests every file, "-" being standard input, and reports each one on the calling thread, in
-    // order, once all its algorithms are done. Each chosen algorithm has a worker of its own that
-    // reads the files by itself and may run a little ahead of the slower ones. Streams (standard
-    // input, FIFOs, character devices) are read once and shared by the workers.
+    // order, once all its algorithms are done. Every input, file or stream, is read once: a reader
+    // thread hands each block to all the algorithms' workers, which may run a few blocks apart.
     void Run(const std::vector<std::string>& fileNames, const TReport& report);
+    // The same for files that each need some of the algorithms (those of the runner they name);
+    // results of the others stay empty.
+    void Run(const std::vector<TSumJob>& jobs, const TReport& report);
 
 private:
-    void RunFiles(const std::string* first, size_t count, const TReport& report);
-    TSumResults RunOnStream(const std::string& fileName);
-    TSumResults RunOnOpenStream(int source);
-
     std::vector<TSumAlgorithm> chosen_;
-    std::vector<std::vector<uint8_t>> buffers_; // one read buffer per chosen algorithm, kept across files
+    TSumAlgorithmSet chosenSet_;
     bool standardInputClosed_;
 };
 

@@ -5,11 +5,21 @@ namespace quorvel {
 
 const std::string_view SumUsageText =
     R"(Usage: quorvel-sum [OPTION]... FILE...
-Print the CRC-32, MD5, SHA-1, SHA-256 and SHA-512 digests of each FILE.
+  or:  quorvel-sum -c [OPTION]... [LIST]...
+Print the CRC-32, MD5, SHA-1, SHA-256 and SHA-512 digests of each FILE,
+or check the digests that each checksum LIST names.
 
   -a, --algorithm=NAME  compute NAME: crc32, md5, sha1, sha256 or sha512;
                         repeat to compute several; without -a, all five
+  -c, --check           read checksum lists and check the files they name
       --help            display this help and exit
+
+Options of -c, with the meaning coreutils gives them:
+      --ignore-missing  say nothing of listed files that do not exist
+      --quiet           write no OK line for files that match
+      --status          write nothing; the exit status tells
+      --strict          exit with 1 when a line is improperly formatted
+  -w, --warn            report each improperly formatted line
 
 With one algorithm each line reads 'HEX  FILE', as md5sum, sha1sum, sha256sum
 and sha512sum write it. With several, each file gets one line per algorithm,
@@ -20,11 +30,20 @@ escaped (\\, \n, \r) and its line starts with a backslash.
 
 FILE - reads standard input (a file named - is ./-). Options may follow the
 files; after --, every argument is a FILE, even one starting with -.
-Each algorithm reads the file on a thread of its own; standard input, FIFOs
-and character devices are read once and their bytes shared by all.
+Each FILE is read once, and every block goes to each algorithm's own thread;
+standard input, FIFOs, sockets and character devices are read as they come.
 
 A FILE that cannot be read gets one line on standard error and the others go
 on. Exit status: 0 when every FILE was read, 1 otherwise.
+
+A LIST holds GNU lines ('HEX  NAME', 'HEX *NAME'), BSD lines ('ALGO (NAME) =
+HEX', algorithms mixed) or SFV lines ('NAME CRC'), with LF or CR LF line ends;
+'#' and ';' start comments. A GNU line's algorithm is the one named with -a,
+or the one whose digest has its length (8, 32, 40, 64 or 128 digits). Each
+listed file gets 'NAME: OK', 'NAME: FAILED' or 'NAME: FAILED open or read',
+and WARNING lines on standard error sum up each list. LIST - (or no LIST)
+reads standard input. Exit status with -c: 0 when every listed file was read
+and matched, 1 otherwise.
 )";
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include "ProgramFacts.h"
 #include "QuorvelThread.h"
 #include "RadioGroup.h"
+#include "ReadOnceStream.h"
 #include "Settings.h"
 #include "SpeedButton.h"
 #include "StringTable.h"
@@ -16,19 +17,10 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace quorvel {
 namespace {
 
-// A FIFO or socket hands each byte to one reader only: two jobs reading it at once would each digest
-// part of the stream and show a wrong result as if it were right.
-bool IsReadOnceStream(const QByteArray& fileName)
-{
-    struct stat facts
-    {};
-    return ::stat(fileName.constData(), &facts) == 0 && (S_ISFIFO(facts.st_mode) || S_ISSOCK(facts.st_mode));
-}
 
 // The start routine shared by the five algorithms. The worker is created and its reference set
 // before the pump, so that a second start of the same algorithm inside the pump (a box ticked,
@@ -39,7 +31,8 @@ void StartJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, const Q
 {
     if (job)
         return;
-    if (!form.JobsIdle() && IsReadOnceStream(fileName)) {
+    // Two jobs reading a stream at once would each digest part of it and show a wrong result as right.
+    if (!form.JobsIdle() && IsReadOnceStream(fileName.toStdString())) {
         form.ShowJobError(field, static_cast<uint16_t>(EBUSY)); // the stream is taken by the running job
         return;
     }

@@ -80,9 +80,50 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       false,
                       "invalid algorithm '' (choose crc32, md5, sha1, sha256 or sha512)"},
+        ArgumentsCase{"CheckReadsStandardInputByDefault", {"-c"}, "11111", {"-"}, false, ""},
+        ArgumentsCase{"CheckBundledWithWarn", {"-cw", "l"}, "11111", {"l"}, false, ""},
+        ArgumentsCase{"CheckOptionsByPrefix",
+                      {"--ch", "--ign", "--qu", "--stat", "--stri", "--w", "l"},
+                      "11111",
+                      {"l"},
+                      false,
+                      ""},
+        ArgumentsCase{"AmbiguousPrefix",
+                      {"-c", "--st", "l"},
+                      "",
+                      {},
+                      false,
+                      "option '--st' is ambiguous; possibilities: '--status' '--strict'"},
+        ArgumentsCase{"CheckOnlyOptionWithoutCheck",
+                      {"--quiet", "f"},
+                      "",
+                      {},
+                      false,
+                      "the --quiet option is meaningful only when verifying checksums"},
+        ArgumentsCase{"FlagTakesNoValue",
+                      {"--check=1", "f"},
+                      "",
+                      {},
+                      false,
+                      "option '--check' doesn't allow an argument"},
         ArgumentsCase{"NoFile", {}, "", {}, false, "missing file operand"},
         ArgumentsCase{"OnlyOptions", {"-a", "md5"}, "", {}, false, "missing file operand"}),
     [](const testing::TestParamInfo<ArgumentsCase>& row) { return std::string(row.param.name); });
+
+TEST(SumArgumentsCheckTest, SetsEachCheckOption)
+{
+    const TSumRequest request =
+        ParseSumArguments({"--ch", "--ign", "--qu", "--stat", "--stri", "-w", "-a", "md5", "l"});
+    ASSERT_EQ(request.Error, "");
+    EXPECT_TRUE(request.Check);
+    EXPECT_TRUE(request.CheckOptions.IgnoreMissing);
+    EXPECT_TRUE(request.CheckOptions.Quiet);
+    EXPECT_TRUE(request.CheckOptions.Status);
+    EXPECT_TRUE(request.CheckOptions.Strict);
+    EXPECT_TRUE(request.CheckOptions.Warn);
+    EXPECT_TRUE(request.AlgorithmsNamed);
+    EXPECT_FALSE(ParseSumArguments({"-c", "l"}).AlgorithmsNamed);
+}
 
 } // namespace
 } // namespace quorvel

@@ -1,0 +1,187 @@
+// Reading one checksum-list line: GNU, BSD-tagged and SFV forms.
+#include "ChecksumLine.h"
+
+#include "HexDigits.h"
+
+namespace quorvel {
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+size_t HexRun(std::string_view text)
+{
+    size_t count = 0;
+    while (count < text.size() && IsHexDigit(text[count]))
+        ++count;
+    return count;
+}
+
+// Undoes \\, \n and \r; nullopt for any other escape, or a backslash at the end.
+std::optional<std::string> Unescape(std::string_view name)
+{
+    std::string plain;
+    plain.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '\\') {
+            plain += name[i];
+            continue;
+        }
+        if (++i == name.size())
+            return std::nullopt;
+        switch (name[i]) {
+        case '\\':
+            plain += '\\';
+            break;
+        case 'n':
+            plain += '\n';
+            break;
+        case 'r':
+            plain += '\r';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return plain;
+}
+
+// The algorithm of a digest of hexDigits digits under the rules, if it may be one.
+std::optional<TChecksumAlgorithm> AlgorithmOfLength(size_t hexDigits, const TChecksumLineRules& rules)
+{
+    if (rules.Algorithm)
+        return ChecksumHexLength(*rules.Algorithm) == hexDigits ? rules.Algorithm : std::nullopt;
+    return ChecksumAlgorithmFromHexLength(hexDigits);
+}
+
+// Fills the entry's name, undoing escapes when the line was marked; false when they are broken.
+bool SetName(TChecksumEntry& entry, std::string_view name, bool escaped)
+{
+    if (name.empty())
+        return false;
+    if (!escaped) {
+        entry.Name = name;
+        return true;
+    }
+    auto plain = Unescape(name);
+    if (!plain)
+        return false;
+    entry.Name = std::move(*plain);
+    return true;
+}
+
+// "HEX  name", "HEX *name", and the single blank or tab other tools put between them.
+std::optional<TChecksumEntry> ParseGnu(std::string_view line, bool escaped, const TChecksumLineRules& rules)
+{
+    const size_t digits = HexRun(line);
+    if (digits == 0 || digits >= line.size() || !IsBlank(line[digits]))
+        return std::nullopt;
+    const auto algorithm = AlgorithmOfLength(digits, rules);
+    if (!algorithm)
+        return std::nullopt;
+    std::string_view name = line.substr(digits + 1);
+    // The mode mark (' ' text, '*' binary) stands before a name, never for one.
+    if (name.size() > 1 && (name[0] == ' ' || name[0] == '*'))
+        name.remove_prefix(1);
+    TChecksumEntry entry{*algorithm, LowerHex(line.substr(0, digits)), {}, TChecksumLineForm::Gnu};
+    if (!SetName(entry, name, escaped))
+        return std::nullopt;
+    return entry;
+}
+
+// "TAG (name) = HEX"; the name runs to the last ")" before "=", so it may hold ") = " itself.
+std::optional<TChecksumEntry> ParseBsd(std::string_view line, bool escaped, const TChecksumLineRules& rules)
+{
+    const size_t tagEnd = line.find_first_of(" (");
+    if (tagEnd == std::string_view::npos || tagEnd == 0)
+        return std::nullopt;
+    const auto algorithm = ChecksumAlgorithmFromTag(line.substr(0, tagEnd));
+    if (!algorithm || (rules.Algorithm && *rules.Algorithm != *algorithm))
+        return std::nullopt;
+    size_t open = tagEnd;
+    while (open < line.size() && line[open] == ' ')
+        ++open;
+    if (open == line.size() || line[open] != '(')
+        return std::nullopt;
+
+    size_t hexStart = line.size();
+    while (hexStart > 0 && IsHexDigit(line[hexStart - 1]))
+        --hexStart;
+    if (line.size() - hexStart != ChecksumHexLength(*algorithm))
+        return std::nullopt;
+    size_t at = hexStart;
+    while (at > 0 && line[at - 1] == ' ')
+        --at;
+    if (at == 0 || line[at - 1] != '=')
+        return std::nullopt;
+    --at;
+    while (at > 0 && line[at - 1] == ' ')
+        --at;
+    if (at == 0 || line[at - 1] != ')' || at - 1 <= open)
+        return std::nullopt;
+    TChecksumEntry entry{*algorithm, LowerHex(line.substr(hexStart)), {}, TChecksumLineForm::Bsd};
+    if (!SetName(entry, line.substr(open + 1, at - 1 - (open + 1)), escaped))
+        return std::nullopt;
+    return entry;
+}
+
+// "name CRC": eight hex digits after the last blank.
+std::optional<TChecksumEntry> ParseSfv(std::string_view line)
+{
+    constexpr size_t CrcDigits = 8;
+    if (line.size() < CrcDigits + 2)
+        return std::nullopt;
+    const std::string_view crc = line.substr(line.size() - CrcDigits);
+    if (HexRun(crc) != CrcDigits || !IsBlank(line[line.size() - CrcDigits - 1]))
+        return std::nullopt;
+    std::string_view name = line.substr(0, line.size() - CrcDigits - 1);
+    while (!name.empty() && IsBlank(name.back()))
+        name.remove_suffix(1);
+    // A tagged line of a wrong length ends in "=": it is no SFV line.
+    if (name.empty() || name.back() == '=')
+        return std::nullopt;
+    return TChecksumEntry{TChecksumAlgorithm::Crc32, LowerHex(crc), std::string(name),
+                          TChecksumLineForm::Sfv};
+}
+
+} // namespace
+
+TChecksumLine ParseChecksumLine(std::string_view line, const TChecksumLineRules& rules, bool firstLine)
+{
+    if (firstLine && line.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        line.remove_prefix(ByteOrderMark.size());
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (line.empty())
+        return {TChecksumLineKind::Ignored, {}};
+    size_t start = 0;
+    while (start < line.size() && IsBlank(line[start]))
+        ++start;
+    line.remove_prefix(start);
+    if (!line.empty() && (line[0] == '#' || line[0] == ';'))
+        return {TChecksumLineKind::Ignored, {}};
+
+    const bool sfvAllowed =
+        rules.AllowSfv && (!rules.Algorithm || *rules.Algorithm == TChecksumAlgorithm::Crc32);
+    if (sfvAllowed && rules.SfvFirst) {
+        if (auto entry = ParseSfv(line))
+            return {TChecksumLineKind::Entry, std::move(*entry)};
+    }
+    const bool escaped = !line.empty() && line[0] == '\\';
+    const std::string_view body = escaped ? line.substr(1) : line;
+    if (auto entry = ParseGnu(body, escaped, rules))
+        return {TChecksumLineKind::Entry, std::move(*entry)};
+    if (auto entry = ParseBsd(body, escaped, rules))
+        return {TChecksumLineKind::Entry, std::move(*entry)};
+    if (sfvAllowed && !rules.SfvFirst) {
+        if (auto entry = ParseSfv(line))
+            return {TChecksumLineKind::Entry, std::move(*entry)};
+    }
+    return {TChecksumLineKind::Improper, {}};
+}
+
+} // namespace quorvel

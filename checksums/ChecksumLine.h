@@ -1,0 +1,57 @@
+// One line of a checksum list, in the forms md5sum and its kin, BSD tools and SFV files write.
+#pragma once
+
+#include "ChecksumAlgorithm.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+enum class TChecksumLineForm : uint8_t
+{
+    Gnu, // "HEX  name", "HEX *name"; a leading backslash marks a name with \\, \n or \r escapes
+    Bsd, // "SHA256 (name) = HEX", also with that leading backslash
+    Sfv  // "name CRC", CRC-32 only
+};
+
+// What one line says about one file.
+struct TChecksumEntry
+{
+    TChecksumAlgorithm Algorithm = TChecksumAlgorithm::Crc32;
+    std::string Hex;  // lower case
+    std::string Name; // the file's name as bytes, escapes undone
+    TChecksumLineForm Form = TChecksumLineForm::Gnu;
+};
+
+enum class TChecksumLineKind : uint8_t
+{
+    Entry,   // a digest and a name
+    Ignored, // an empty line or a comment (# or ;)
+    Improper // anything else
+};
+
+struct TChecksumLine
+{
+    TChecksumLineKind Kind = TChecksumLineKind::Improper;
+    TChecksumEntry Entry; // when Kind is Entry
+};
+
+struct TChecksumLineRules
+{
+    // Only lines of this algorithm are entries (the algorithm a user named); otherwise a GNU line's
+    // algorithm is the one whose digest has its length.
+    std::optional<TChecksumAlgorithm> Algorithm;
+    // The list is an SFV file: "name CRC" is tried before "HEX name", which it can look like.
+    bool SfvFirst = false;
+    // SFV lines are taken at all (never for a pasted reference, where "name CRC" is no published form).
+    bool AllowSfv = true;
+};
+
+// line: without its line feed. A trailing carriage return (lists written with CR LF) is dropped, and
+// on the first line of a list (firstLine) so is a UTF-8 byte-order mark.
+TChecksumLine ParseChecksumLine(std::string_view line, const TChecksumLineRules& rules,
+                                bool firstLine = false);
+
+} // namespace quorvel

@@ -1,0 +1,105 @@
+// Reading a pasted reference digest.
+#include "ReferenceDigest.h"
+
+#include "Base64.h"
+#include "ChecksumLine.h"
+#include "HexDigits.h"
+
+namespace quorvel {
+namespace {
+
+constexpr char HexDigitChars[] = "0123456789abcdef";
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Whether the text is made only of hex digits and blanks or colons; it is then never read as a line,
+// so that a digest of a wrong length (or split by a tab) cannot pass for a digest followed by a name.
+bool LooksLikeBareDigest(std::string_view text)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    for (const char c : text)
+        if (!IsHexDigit(c) && c != ' ' && c != '\t' && c != ':')
+            return false;
+    return true;
+}
+
+// Hex digits with an optional 0x prefix, spaces or single colons only between whole bytes.
+std::optional<TReferenceDigest> ParseBareDigest(std::string_view text)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    std::string hex;
+    char lastSeparator = 0;
+    for (const char c : text) {
+        if (IsHexDigit(c)) {
+            hex += c;
+            lastSeparator = 0;
+            continue;
+        }
+        const bool betweenBytes = !hex.empty() && hex.size() % 2 == 0;
+        if (c == '\t' || !betweenBytes || (lastSeparator != 0 && (c == ':' || lastSeparator == ':')))
+            return std::nullopt;
+        lastSeparator = c;
+    }
+    const auto algorithm = ChecksumAlgorithmFromHexLength(hex.size());
+    if (!algorithm || lastSeparator != 0)
+        return std::nullopt;
+    return TReferenceDigest{LowerHex(hex), *algorithm, std::nullopt};
+}
+
+// "sha256-BASE64" or "sha512-BASE64", with the options an integrity attribute may carry ("?...").
+std::optional<TReferenceDigest> ParseIntegrity(std::string_view text)
+{
+    TChecksumAlgorithm algorithm;
+    if (text.substr(0, 7) == "sha256-")
+        algorithm = TChecksumAlgorithm::Sha256;
+    else if (text.substr(0, 7) == "sha512-")
+        algorithm = TChecksumAlgorithm::Sha512;
+    else
+        return std::nullopt;
+    std::string_view encoded = text.substr(7);
+    encoded = encoded.substr(0, encoded.find('?'));
+    const auto bytes = DecodeBase64(encoded);
+    if (!bytes || bytes->size() * 2 != ChecksumHexLength(algorithm))
+        return std::nullopt;
+    std::string hex;
+    for (const uint8_t byte : *bytes) {
+        hex += HexDigitChars[byte >> 4];
+        hex += HexDigitChars[byte & 0x0F];
+    }
+    return TReferenceDigest{hex, algorithm, std::nullopt};
+}
+
+} // namespace
+
+std::optional<TReferenceDigest> ParseReferenceDigest(std::string_view text)
+{
+    text = Trim(text);
+    if (text.empty() || text.find_first_of("\r\n") != std::string_view::npos)
+        return std::nullopt;
+    if (LooksLikeBareDigest(text))
+        return ParseBareDigest(text);
+    if (auto integrity = ParseIntegrity(text))
+        return integrity;
+    TChecksumLineRules rules;
+    rules.AllowSfv = false;
+    TChecksumLine line = ParseChecksumLine(text, rules);
+    if (line.Kind != TChecksumLineKind::Entry)
+        return std::nullopt;
+    return TReferenceDigest{std::move(line.Entry.Hex), line.Entry.Algorithm, std::move(line.Entry.Name)};
+}
+
+} // namespace quorvel

@@ -1,0 +1,30 @@
+// A reference digest from what people copy off download pages: a bare digest in its usual dresses,
+// a whole checksum line, or a Subresource Integrity value.
+#pragma once
+
+#include "ChecksumAlgorithm.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+struct TReferenceDigest
+{
+    std::string Hex; // lower case, nothing else
+    TChecksumAlgorithm Algorithm = TChecksumAlgorithm::Crc32;
+    // The file a whole checksum line names (so that a caller can say when it is not the file on
+    // display); nullopt when the text held a digest alone.
+    std::optional<std::string> Name;
+};
+
+// Takes, around an optional trailing line end and surrounding blanks:
+// - hex digits of one of the five lengths, in any case, after an optional 0x or 0X, with spaces or
+//   colons allowed between bytes ("AB:CD:...", "abcd ef01 ...");
+// - one whole GNU or BSD-tagged checksum line (its digest; the name goes apart);
+// - "sha256-BASE64" or "sha512-BASE64" (Subresource Integrity), decoded to hex.
+// Anything else, including several lines, gives nullopt.
+std::optional<TReferenceDigest> ParseReferenceDigest(std::string_view text);
+
+} // namespace quorvel

@@ -1,0 +1,97 @@
+// The runner reads each input once for all algorithms: its digests against the engine's own file
+// entries at lengths around the reader's block, for files that need different algorithms.
+#include "SumRunner.h"
+
+#include "CRC32.h"
+#include "MD5.h"
+#include "SHA1.h"
+#include "SHA256.h"
+#include "SHA512.h"
+#include "SumFormat.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+std::string EngineHex(TSumAlgorithm algorithm, const std::string& fileName)
+{
+    std::vector<uint8_t> buffer(32768);
+    uint16_t code = 0;
+    const auto entry = [&](auto file, auto digest) {
+        file(fileName, digest, buffer.data(), static_cast<uint16_t>(buffer.size()), code);
+        return HexText(digest.data(), digest.size());
+    };
+    switch (algorithm) {
+    case TSumAlgorithm::Crc32: {
+        uint32_t crc = 0;
+        Crc32File(fileName, crc, buffer.data(), static_cast<uint16_t>(buffer.size()), code);
+        return Crc32Text(crc);
+    }
+    case TSumAlgorithm::Md5:
+        return entry(MD5File, TMD5Digest{});
+    case TSumAlgorithm::Sha1:
+        return entry(SHA1File, TSHA1Digest{});
+    case TSumAlgorithm::Sha256:
+        return entry(SHA256File, TSHA256Digest{});
+    case TSumAlgorithm::Sha512:
+        return entry(SHA512File, TSHA512Digest{});
+    }
+    return {};
+}
+
+TEST(SumRunnerTest, DigestsEachFileOnceForItsAlgorithms)
+{
+    char pattern[] = "/tmp/quorvel-runner.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const size_t block = SumRingBlockSize;
+    const size_t lengths[] = {0, 1, 63, block - 1, block, block + 1, 3 * block, 3 * block + 17};
+
+    std::vector<TSumJob> jobs;
+    for (size_t i = 0; i < std::size(lengths); ++i) {
+        std::string data(lengths[i], '\0');
+        for (size_t k = 0; k < data.size(); ++k)
+            data[k] = static_cast<char>((k * 131 + i) & 0xFF);
+        const std::string name = folder + "/f" + std::to_string(i);
+        std::ofstream(name, std::ios::binary) << data;
+        // Every file needs all five, one in two also needs only some: each pairing is seen.
+        TSumAlgorithmSet needed;
+        needed.set();
+        if (i % 2 == 1)
+            needed = TSumAlgorithmSet(i % 32 == 0 ? 1 : i % 32);
+        jobs.push_back({name, needed});
+    }
+    jobs.push_back({folder + "/missing", TSumAlgorithmSet().set()});
+
+    TSumRunner runner(TSumAlgorithmSet().set(), false);
+    size_t reported = 0;
+    runner.Run(jobs, [&](const std::string& fileName, const TSumResults& results) {
+        ASSERT_LT(reported, jobs.size());
+        const TSumJob& job = jobs[reported++];
+        EXPECT_EQ(fileName, job.FileName);
+        for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
+            const TSumResult& result = results[SumAlgorithmIndex(algorithm)];
+            if (!job.Algorithms.test(SumAlgorithmIndex(algorithm))) {
+                EXPECT_TRUE(result.Hex.empty()) << fileName;
+                continue;
+            }
+            if (fileName.ends_with("missing")) {
+                EXPECT_EQ(result.Code, ENOENT);
+                EXPECT_TRUE(result.Hex.empty());
+                continue;
+            }
+            EXPECT_EQ(result.Code, ResultSuccess) << fileName;
+            EXPECT_EQ(result.Hex, EngineHex(algorithm, fileName))
+                << fileName << " " << SumAlgorithmTag(algorithm);
+        }
+    });
+    EXPECT_EQ(reported, jobs.size());
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+} // namespace
+} // namespace quorvel

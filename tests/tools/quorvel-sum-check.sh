@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# quorvel-sum -c against coreutils' own checkers on the same folder: standard output byte for byte, the
+# summary lines of standard error, and the exit status.
+# Usage: quorvel-sum-check.sh QUORVEL_SUM GROUP   (GROUP: lists, options, forms)
+set -uo pipefail
+
+groups="lists options forms"
+# shellcheck source=sum-test-lib.sh
+source "$(dirname "$0")/sum-test-lib.sh"
+
+make_fixtures() {
+    cd "$work" || exit 1
+    printf 'abc' >abc
+    : >empty
+    seq 1 100000 >numbers
+    printf 'x' >'with space'
+    printf 'z' >'back\slash'
+    printf 'y' >$'new\nline'
+}
+
+# Standard error as both programs word it, without their names; only the summary lines when asked.
+errors_of() {
+    local file=$1 summary_only=$2
+    sed -E 's/^(sha256sum|md5sum|cksum|quorvel-sum): /PROGRAM: /' "$file" |
+        if [[ $summary_only == summary ]]; then
+            grep -E 'WARNING: |no properly formatted|no file was verified' || true
+        else
+            cat
+        fi
+}
+
+# check_case LABEL ORACLE STDERR-SCOPE ORACLE-LIST OUR-LIST [OPTION...]: runs "ORACLE -c" on ORACLE-LIST and
+# quorvel-sum -c on OUR-LIST with the same options (and the words of our_options before them), and holds the
+# outcomes against each other.
+# STDERR-SCOPE: all (every line) or summary (only the summary lines; coreutils quotes odd names its own way).
+our_options=()
+check_case() {
+    local label=$1 oracle=$2 scope=$3 oracle_list=$4 our_list=$5
+    shift 5
+    "$oracle" "$@" -c "$oracle_list" >oracle.out 2>oracle.err
+    local oracle_status=$?
+    "$sum" "${our_options[@]}" "$@" -c "$our_list" >ours.out 2>ours.err
+    local our_status=$?
+    [[ $our_status -eq $oracle_status ]] || fail "$label: exit status $our_status, $oracle status $oracle_status"
+    same "$label: standard output" oracle.out ours.out
+    same "$label: standard error" <(errors_of oracle.err "$scope") <(errors_of ours.err "$scope")
+}
+
+group_lists() {
+    make_fixtures
+    sha256sum abc empty numbers >good.sha256
+    check_case "all OK" sha256sum all good.sha256 good.sha256
+
+    { sha256sum abc; sha256sum numbers | sed 's/^./0/'; sha256sum empty; } >mismatch.sha256
+    check_case "one mismatch" sha256sum all mismatch.sha256 mismatch.sha256
+
+    { sha256sum abc; printf '%s  missing\n' "$(sha256sum <abc | cut -c1-64)"; } >missing.sha256
+    check_case "a missing file" sha256sum all missing.sha256 missing.sha256
+    check_case "a missing file, --ignore-missing" sha256sum all missing.sha256 missing.sha256 --ignore-missing
+    sed -n 2p missing.sha256 >only-missing.sha256
+    check_case "nothing verified, --ignore-missing" sha256sum all only-missing.sha256 only-missing.sha256 --ignore-missing
+
+    { sha256sum abc; echo 'not a checksum line'; echo; echo '# a comment'; sha256sum empty; } >improper.sha256
+    check_case "an improper line" sha256sum all improper.sha256 improper.sha256
+    check_case "an improper line, --strict" sha256sum all improper.sha256 improper.sha256 --strict
+    echo 'nothing here' >nothing.sha256
+    check_case "no proper line" sha256sum all nothing.sha256 nothing.sha256
+
+    sha256sum -- 'with space' 'back\slash' $'new\nline' >names.sha256
+    check_case "names with a space, a backslash and a line break" sha256sum summary names.sha256 names.sha256
+
+    md5sum abc numbers 'with space' >good.md5
+    check_case "md5sum list" md5sum all good.md5 good.md5
+    mkdir sub && mv numbers sub/ && sha256sum sub/numbers >sub.sha256 && md5sum abc sub/numbers /dev/null >paths.md5
+    check_case "relative and absolute paths" md5sum all paths.md5 paths.md5
+    check_case "several lists" sha256sum all good.sha256 good.sha256 sub.sha256 mismatch.sha256
+}
+
+group_options() {
+    make_fixtures
+    { sha256sum abc; sha256sum numbers | sed 's/^./0/'; printf '%s  missing\n' "$(sha256sum <abc | cut -c1-64)";
+      echo 'junk'; } >mixed.sha256
+    # With -a, an improper line is worded with the algorithm's name, as sha256sum words it.
+    our_options=(-a sha256)
+    local options
+    for options in --quiet --status --warn --strict '--quiet --ignore-missing' '--status --strict'; do
+        # shellcheck disable=SC2086 # the options are words
+        check_case "$options" sha256sum all mixed.sha256 mixed.sha256 $options
+    done
+    our_options=()
+    sha256sum abc >good.sha256
+    "$sum" -c - <good.sha256 >ours.out 2>&1 || fail "a list on standard input: exit status $?"
+    printf 'abc: OK\n' >expected
+    same "a list on standard input" expected ours.out
+
+    "$sum" --status abc >/dev/null 2>err
+    [[ $? -eq 1 ]] || fail "--status without -c is a usage error"
+    grep -q "the --status option is meaningful only when verifying checksums" err || fail "--status without -c: message"
+}
+
+group_forms() {
+    make_fixtures
+    sha256sum abc numbers >lf.sha256
+    sed 's/$/\r/' lf.sha256 >crlf.sha256
+    check_case "CR LF list" sha256sum all crlf.sha256 crlf.sha256
+    # coreutils takes the byte-order mark for part of the first line; the same list without it is the oracle.
+    { printf '\xef\xbb\xbf'; cat crlf.sha256; } >bom.sha256
+    check_case "byte-order mark" sha256sum all lf.sha256 bom.sha256
+
+    { md5sum --tag abc; sha1sum --tag abc; sha256sum --tag numbers; sha512sum --tag numbers;
+      sha256sum --tag empty | sed 's/= ./= 0/'; } >mixed.bsd
+    check_case "BSD list with mixed algorithms" cksum all mixed.bsd mixed.bsd
+    # -a keeps the lines of that algorithm only, as sha256sum does.
+    our_options=(-a sha256)
+    check_case "BSD list, -a sha256" sha256sum all mixed.bsd mixed.bsd --warn
+    our_options=()
+
+    # SFV: no coreutils oracle; the CRC-32 of "abc" is 352441c2 and of the empty file 00000000.
+    printf '; written by hand\r\nabc 352441C2\r\nempty 00000001\r\nwith space 00000000\r\n' >disc.sfv
+    "$sum" -c disc.sfv >ours.out 2>ours.err
+    [[ $? -eq 1 ]] || fail "SFV: exit status"
+    printf 'abc: OK\nempty: FAILED\nwith space: FAILED\n' >expected
+    same "SFV list" expected ours.out
+    printf 'quorvel-sum: WARNING: 2 computed checksums did NOT match\n' >expected
+    same "SFV summary" expected ours.err
+}
+
+run_group

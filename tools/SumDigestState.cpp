@@ -1,0 +1,68 @@
+// One algorithm's digest through the engine's context routines.
+#include "SumDigestState.h"
+
+#include "CRC32.h"
+#include "MD5.h"
+#include "SHA1.h"
+#include "SHA256.h"
+#include "SHA512.h"
+#include "SumFormat.h"
+
+#include <climits>
+
+namespace quorvel {
+
+TSumDigestState::TSumDigestState(TSumAlgorithm algorithm)
+{
+    switch (algorithm) {
+    case TSumAlgorithm::Crc32:
+        break;
+    case TSumAlgorithm::Md5:
+        descriptor_ = &MD5Descriptor;
+        break;
+    case TSumAlgorithm::Sha1:
+        descriptor_ = &SHA1Descriptor;
+        break;
+    case TSumAlgorithm::Sha256:
+        descriptor_ = &SHA256Descriptor;
+        break;
+    case TSumAlgorithm::Sha512:
+        descriptor_ = &SHA512Descriptor;
+        break;
+    }
+}
+
+void TSumDigestState::Start()
+{
+    if (descriptor_ == nullptr)
+        Crc32Init(crc_);
+    else
+        descriptor_->Init(context_);
+}
+
+void TSumDigestState::Feed(const uint8_t* data, size_t size)
+{
+    // The routines take a 32-bit length; blocks are far smaller, but stay sound for any size.
+    while (size > 0) {
+        const size_t step = size < static_cast<size_t>(INT32_MAX) ? size : static_cast<size_t>(INT32_MAX);
+        if (descriptor_ == nullptr)
+            Crc32Update(crc_, data, static_cast<int32_t>(step));
+        else
+            descriptor_->Update(context_, data, static_cast<int32_t>(step));
+        data += step;
+        size -= step;
+    }
+}
+
+std::string TSumDigestState::Finish()
+{
+    if (descriptor_ == nullptr) {
+        Crc32Final(crc_);
+        return Crc32Text(crc_);
+    }
+    TDigestValue digest{};
+    descriptor_->Final(context_, digest);
+    return HexText(digest.data(), descriptor_->DigestLength);
+}
+
+} // namespace quorvel

@@ -1,0 +1,29 @@
+// The running digest of one algorithm over one input, fed block by block.
+#pragma once
+
+#include "Hash.h"
+#include "SumAlgorithm.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+class TSumDigestState
+{
+public:
+    explicit TSumDigestState(TSumAlgorithm algorithm);
+
+    void Start();
+    void Feed(const uint8_t* data, size_t size);
+    // The digest as lower-case hex; the context is wiped.
+    std::string Finish();
+
+private:
+    const TDigestAlgorithm* descriptor_ = nullptr; // none for CRC-32
+    TDigestContext context_{};
+    uint32_t crc_ = 0;
+};
+
+} // namespace quorvel
