@@ -7,6 +7,7 @@
 #include "SizeFormat.h"
 
 #include <QByteArray>
+#include <QKeyCombination>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -33,6 +34,9 @@ class TCaseEdit;
 class TRadioGroup;
 class TSpeedButton;
 class TValidateEdit;
+
+// False where the desktop ignores a window's request to stay above the others (Wayland).
+bool DesktopKeepsWindowsOnTop();
 
 class TMainForm : public QWidget
 {
@@ -128,6 +132,14 @@ public:
     void BTN_TopClick();
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // Keyboard shortcuts of the buttons, named in their hints (MainFormShortcuts.cpp), the accessible
+    // texts (MainFormAccessibility.cpp), colours from the palette (MainFormTheme.cpp).
+    void WireShortcuts();
+    void NameShortcutsInHints();
+    QKeyCombination ShortcutOf(const TSpeedButton* button) const;
+    void SetAccessibleTexts();
+    void DescribePin();
+    void ApplyThemeColors();
     // The window's hint switch: every control's tooltip follows it.
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show);

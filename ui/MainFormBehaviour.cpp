@@ -1,6 +1,7 @@
 // Window behaviour: the layout follows the width, the window stays on top on request, keys and hints.
 #include "ASLink.h"
 #include "CaseEdit.h"
+#include "KeysText.h"
 #include "MainForm.h"
 #include "Settings.h"
 #include "SpeedButton.h"
@@ -14,6 +15,12 @@
 #include <QToolTip>
 
 namespace quorvel {
+
+bool DesktopKeepsWindowsOnTop()
+{
+    // Wayland leaves stacking to the compositor: a client's stay-on-top request has no effect there.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
@@ -53,8 +60,12 @@ void TMainForm::FormResize()
 void TMainForm::ApplyStayOnTop()
 {
     const bool onTop = Settings.CTRLTOP;
-    // The hint names what the next click does.
-    BTN_Top->setToolTip(LoadStr(onTop ? strings::UnpinHint : strings::PinHint));
+    // The hint names what the next click does, and says so where the desktop cannot do it.
+    QString hint = HintWithKeys(LoadStr(onTop ? strings::UnpinHint : strings::PinHint), ShortcutOf(BTN_Top));
+    if (!DesktopKeepsWindowsOnTop())
+        hint += QLatin1Char('\n') + LoadStr(strings::PinUnavailable);
+    BTN_Top->setToolTip(hint);
+    DescribePin();
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
         // Changing the flag re-creates the native window hidden: show it again where it was.
         const bool wasVisible = isVisible();
@@ -128,6 +139,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             const auto* key = static_cast<QKeyEvent*>(event);
             FormKeyUp(key->key(), key->modifiers());
         }
+        break;
+    case QEvent::ApplicationPaletteChange:
+        if (watched == qApp)
+            ApplyThemeColors();
         break;
     case QEvent::ToolTip:
         if (!showHint_ && watched->isWidgetType()) {

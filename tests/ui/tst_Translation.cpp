@@ -96,7 +96,7 @@ void TranslationTest::catalogueChosenOnTheCommandLineTranslatesTheWindow()
     QCOMPARE(form.BTN_Close->text(), QStringLiteral("Quit"));
     QCOMPARE(form.CHK_Bold->toolTip(), QStringLiteral("Show in bold"));
     QCOMPARE(form.GRP_Groups->title().trimmed(), QStringLiteral("Groups"));
-    QCOMPARE(form.BTN_Top->toolTip(), QStringLiteral("Keep on top"));
+    QCOMPARE(form.BTN_Top->toolTip(), QStringLiteral("Keep on top (Ctrl+T)"));
     QCOMPARE(form.CheckMD5->text(), QStringLiteral("MD5 (zz)"));
     QCOMPARE(form.GRP_Groups->button(0)->text(), QStringLiteral("none"));
     // Texts the catalogue does not hold stay as designed.
@@ -117,7 +117,7 @@ void TranslationTest::catalogueWithoutUtf8IsRefusedAndTheWindowStaysFrench()
     TMainForm form;
     QCOMPARE(form.BTN_Close->text(), QStringLiteral("Quitter"));
     QCOMPARE(form.CHK_Bold->toolTip(), QStringLiteral("Afficher en gras"));
-    QCOMPARE(form.BTN_Top->toolTip(), QStringLiteral("Fixer au premier plan"));
+    QCOMPARE(form.BTN_Top->toolTip(), QStringLiteral("Fixer au premier plan (Ctrl+T)"));
     QCOMPARE(form.CheckMD5->text(), QStringLiteral("MD5"));
     QCOMPARE(form.GRP_Groups->button(0)->text(), QStringLiteral("0"));
 }
