@@ -34,6 +34,7 @@ uint16_t BlockFile::Open(const std::string& fileName)
         return code;
     }
     mayStall_ = !S_ISREG(facts.st_mode) && !S_ISDIR(facts.st_mode);
+    isPipe_ = S_ISFIFO(facts.st_mode);
     if (!mayStall_) {
         // Regular files read normally; O_NONBLOCK means nothing for them, clear it for clarity.
         const int flags = ::fcntl(fd_, F_GETFL);
@@ -52,13 +53,14 @@ size_t BlockFile::ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode)
             filled += static_cast<size_t>(got);
             continue;
         }
-        if (got == 0)
+        if (got == 0 && !(isPipe_ && AwaitsWriter()))
             break; // end of the input
-        if (errno == EINTR)
+        if (got < 0 && errno == EINTR)
             continue;
-        if (mayStall_ && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (got == 0 || (mayStall_ && (errno == EAGAIN || errno == EWOULDBLOCK))) {
             if (AbortRequested.load(std::memory_order_relaxed) != 0)
                 break; // the caller sees the flag and ends with its stop code
+            // Wakes on data, on a writer that came and went, or after one slice.
             pollfd waiting{fd_, POLLIN, 0};
             ::poll(&waiting, 1, StallSliceMs);
             continue;
@@ -67,6 +69,17 @@ size_t BlockFile::ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode)
         break;
     }
     return filled;
+}
+
+bool BlockFile::AwaitsWriter() const
+{
+    // A FIFO opened without blocking reads 0 bytes while nobody has opened it for writing yet: that is no
+    // end of input, since a blocking open would still be waiting for a writer. Its read end reports a
+    // hang-up only once a writer has come and gone since the open (a pipe's writer always came first).
+    // Data that arrived since the read is read before the hang-up counts.
+    pollfd now{fd_, POLLIN, 0};
+    ::poll(&now, 1, 0); // revents stays 0 when nothing is to be reported
+    return (now.revents & POLLIN) != 0 || (now.revents & POLLHUP) == 0;
 }
 
 void BlockFile::Close()

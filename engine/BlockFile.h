@@ -22,14 +22,19 @@ public:
 
     // Reads until the buffer is full, the input ends or a read fails (then errorCode is set).
     // Pipes deliver short reads long before their end, so one read() is not one block.
-    // On pipes and devices it waits in slices so that a stop request is noticed while no data comes.
+    // On pipes and devices it waits in slices so that a stop request is noticed while no data comes;
+    // a FIFO that no writer has opened yet is waited for the same way, not taken as an empty input.
     size_t ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode);
 
     void Close();
 
 private:
+    // After a read of 0 bytes from a pipe: true while no writer has come yet or data is waiting.
+    bool AwaitsWriter() const;
+
     int fd_ = -1;
     bool mayStall_ = false; // a pipe, socket or device: data may never come
+    bool isPipe_ = false;   // a FIFO or pipe: a read of 0 bytes may only mean no writer came yet
 };
 
 // The reading loop shared by every file digest: begin() once the file is open, feed() after each

@@ -7,17 +7,42 @@
 namespace quorvel {
 namespace {
 
+// Qt centres a dialog on its parent by the size it has before it is shown, and a message box sizes itself to
+// its text only as it is shown: centred again then, the box sits in the middle of its owner.
+class OwnedMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (parentWidget() == nullptr)
+            return;
+        // The window's own area centred on the owner's: with the same borders around both, so are the frames.
+        QRect place(QPoint(), size());
+        place.moveCenter(parentWidget()->window()->geometry().center());
+        setGeometry(place);
+    }
+};
+
 class DesktopFeedback : public Feedback
 {
 public:
     void Beep() override { QApplication::beep(); }
 
-    void ShowMessage(const QString& title, const QString& text, Icon icon) override
+    void ShowMessage(QWidget* owner, const QString& title, const QString& text, Icon icon) override
     {
         const QMessageBox::Icon shown = icon == Icon::Information ? QMessageBox::Information
                                         : icon == Icon::Warning   ? QMessageBox::Warning
                                                                   : QMessageBox::Critical;
-        QMessageBox box(shown, title, text, QMessageBox::Ok);
+        // With its owner as parent the box is the owner's dialog: the desktop keeps it above the owner and
+        // Qt centres it there.
+        OwnedMessageBox box(shown, title, text, QMessageBox::Ok, owner);
+        // Above a window pinned on top only a box pinned too can be seen; behind it, it would wait unseen.
+        if (owner != nullptr && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
     }
 };

@@ -1,21 +1,30 @@
 // Beeps and message boxes behind one seam, so that tests can observe them without a modal dialog.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace quorvel {
 
 class Feedback
 {
 public:
-    enum class Icon { Information, Warning, Error };
+    enum class Icon
+    {
+        Information,
+        Warning,
+        Error
+    };
 
     virtual ~Feedback() = default;
     // The system's default beep for a refused action.
     virtual void Beep() = 0;
-    // A message box with a single OK button.
-    virtual void ShowMessage(const QString& title, const QString& text, Icon icon) = 0;
+    // A message box with a single OK button. Its owner is the window it speaks for (none before the window
+    // exists): the box then stays above that window, also one pinned on top, and opens centred on it.
+    virtual void ShowMessage(QWidget* owner, const QString& title, const QString& text, Icon icon) = 0;
 };
 
 // The feedback in use: the real desktop one unless a test installed another.
@@ -33,13 +42,15 @@ public:
     RecordingFeedback& operator=(const RecordingFeedback&) = delete;
 
     void Beep() override { ++beeps; }
-    void ShowMessage(const QString& title, const QString& text, Icon) override
+    void ShowMessage(QWidget* owner, const QString& title, const QString& text, Icon) override
     {
         messages << title + QStringLiteral(": ") + text;
+        owners << owner;
     }
 
     int beeps = 0;
-    QStringList messages; // "title: text"
+    QStringList messages;   // "title: text"
+    QList<QWidget*> owners; // the owner of each message, in the same order
 };
 
 } // namespace quorvel

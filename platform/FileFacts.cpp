@@ -137,9 +137,14 @@ QString FileInformationLine(const QString& sizeText, const QString& typeName, co
 
 std::optional<QByteArray> ReadFilePrefix(const QByteArray& nativePath, qsizetype maxBytes)
 {
-    if (nativePath.isEmpty() || nativePath.contains('\0') || maxBytes < 0)
+    if (maxBytes < 0)
         return std::nullopt;
-    // O_NONBLOCK: a FIFO without a writer would otherwise hold the open forever.
+    // Only a regular file is opened, and the type is known before: opening a FIFO would wake a writer
+    // waiting for its reader, then leave it without one; opening a device may act on it.
+    const auto named = StatOf(nativePath);
+    if (!named || !S_ISREG(named->st_mode))
+        return std::nullopt;
+    // O_NONBLOCK: should the name have become a FIFO since, the open still does not wait for a writer.
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;

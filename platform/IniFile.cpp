@@ -77,6 +77,11 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
     return error == 0;
 }
 
+bool IniFile::CanHold(const QString& section, const QString& key, const QString& value)
+{
+    return IniDocument::CanStore(section.toUtf8(), key.toUtf8(), value.toUtf8());
+}
+
 bool IniFile::WriteInteger(const QString& section, const QString& key, int value)
 {
     return WriteString(section, key, QString::number(value));

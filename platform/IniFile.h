@@ -28,6 +28,9 @@ public:
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
 
+    // Whether the file can hold this value under these names: false for anything with a line break or NUL.
+    static bool CanHold(const QString& section, const QString& key, const QString& value);
+
     // The errno value of the last failed write, 0 after a successful one.
     int LastError() const { return lastError_; }
 

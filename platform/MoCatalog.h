@@ -24,6 +24,8 @@ public:
 
     // The translation of text, or text itself when the catalogue has none.
     QString Translate(const QString& text) const;
+    // Whether the catalogue holds a translation of text, even one that reads the same (a name like "MD5").
+    bool Contains(const QString& text) const { return !text.isEmpty() && entries_.contains(text.toUtf8()); }
     qsizetype Size() const { return entries_.size(); }
 
 private:

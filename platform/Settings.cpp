@@ -80,8 +80,12 @@ bool WriteSettings(IniFile& file, const SettingsValues& values)
                     return file.WriteBool(section, key, value);
                 } else if constexpr (std::is_same_v<Value, int>) {
                     return file.WriteInteger(section, key, value);
-                } else {
+                } else if (IniFile::CanHold(section, key, value)) {
                     return file.WriteString(section, key, value);
+                } else {
+                    // A folder name with a line break fits no line of the file: the file keeps the value
+                    // it had, and the settings after this one are still saved.
+                    return true;
                 }
             },
             entry.member);
@@ -114,7 +118,7 @@ std::optional<FormPlacement::Restored> LoadSettingsFile(const QString& iniFilePa
     return restored;
 }
 
-SaveOutcome SaveSettingsFile(const QString& iniFilePath, const WindowPlacement& placement,
+SaveOutcome SaveSettingsFile(QWidget* owner, const QString& iniFilePath, const WindowPlacement& placement,
                              const QString& copyright, const SettingsValues& values)
 {
     IniFile file(iniFilePath);
@@ -126,7 +130,7 @@ SaveOutcome SaveSettingsFile(const QString& iniFilePath, const WindowPlacement& 
     if (store.Save(placement) && WriteVersionSection(file, copyright) && WriteSettings(file, values)) {
         return SaveOutcome::Saved;
     }
-    CurrentFeedback().ShowMessage(QString::fromLatin1(ProgramName),
+    CurrentFeedback().ShowMessage(owner, QString::fromLatin1(ProgramName),
                                   TranslateText(QStringLiteral("Impossible d'écrire dans %s"))
                                       .replace(QStringLiteral("%s"), iniFilePath),
                                   Feedback::Icon::Error);

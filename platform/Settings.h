@@ -10,6 +10,8 @@
 #include <span>
 #include <variant>
 
+class QWidget;
+
 namespace quorvel {
 
 inline constexpr char SettingsFileName[] = "Quorvel.ini";
@@ -51,7 +53,8 @@ int GroupsItemIndex(int groups);
 
 // Reads every setting of the table, in order, each with its current value as the default.
 void ReadSettings(const IniFile& file, SettingsValues& values);
-// Writes the settings marked written, in table order; stops at the first failed write.
+// Writes the settings marked written, in table order; stops at the first failed write. A text the file
+// cannot hold (a line break in a folder name) is left out, its former value kept.
 bool WriteSettings(IniFile& file, const SettingsValues& values);
 // Writes NAME, VERSION and COPYRIGHT in "VERSION"; stops at the first failed write.
 bool WriteVersionSection(IniFile& file, const QString& copyright);
@@ -73,8 +76,9 @@ enum class SaveOutcome
 
 // The save sequence: nothing unless WRITEINI and the file still exists (it is never created); else the
 // placement, the "VERSION" section and the settings, in that order. The first write that fails ends the save
-// and shows "Impossible d'écrire dans <path>" in an error box; whatever the file held stays intact.
-SaveOutcome SaveSettingsFile(const QString& iniFilePath, const WindowPlacement& placement,
+// and shows "Impossible d'écrire dans <path>" in an error box of owner (the window being saved); whatever the
+// file held stays intact.
+SaveOutcome SaveSettingsFile(QWidget* owner, const QString& iniFilePath, const WindowPlacement& placement,
                              const QString& copyright, const SettingsValues& values = Settings);
 
 } // namespace quorvel

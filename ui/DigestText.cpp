@@ -2,6 +2,7 @@
 #include "DigestText.h"
 
 #include "Hash.h"
+#include "StringTable.h"
 
 namespace quorvel {
 
@@ -55,7 +56,7 @@ QString JobErrorText(uint16_t errorCode)
 {
     if (errorCode == ResultStopped)
         return QStringLiteral("!");
-    return QStringLiteral("Erreur IOResult ") + QString::number(errorCode);
+    return LoadStr(strings::IOResultError) + QString::number(errorCode);
 }
 
 } // namespace quorvel

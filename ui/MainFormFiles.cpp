@@ -26,8 +26,6 @@
 namespace quorvel {
 namespace {
 
-const QString kTitlePrefix = QStringLiteral("Quorvel : ");
-
 bool NameExists(const QByteArray& path)
 {
     struct stat facts
@@ -170,7 +168,7 @@ void TMainForm::ProcessFile(QByteArray fileName)
     try {
         BTN_Calculate->setEnabled(true);
         LoadFileIcon(fileName, *ImgIco);
-        setWindowTitle(kTitlePrefix + QFile::decodeName(ExtractFilePath(fileName)));
+        setWindowTitle(LoadStr(strings::TitlePrefix) + QFile::decodeName(ExtractFilePath(fileName)));
         EditFileName->setText(QFile::decodeName(ExtractFileName(fileName)));
         const QString sizeText = FormatByteCount(SizeFormat.thousandSeparator, LoadStr(strings::Bytes),
                                                  FileSizeByHandle(fileName));

@@ -8,6 +8,7 @@
 #include "RadioGroup.h"
 #include "Settings.h"
 #include "SpeedButton.h"
+#include "StringTable.h"
 #include "Systeme.h"
 #include "ValidateEdit.h"
 
@@ -19,8 +20,6 @@
 
 namespace quorvel {
 namespace {
-
-const QString kRunningText = QStringLiteral("Calcul en cours...");
 
 // A FIFO or socket hands each byte to one reader only: two jobs reading it at once would each digest
 // part of the stream and show a wrong result as if it were right.
@@ -48,7 +47,7 @@ void StartJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, const Q
     TWorker* worker = nullptr;
     try {
         form.SetBusyControls();
-        field->setText(kRunningText);
+        field->setText(LoadStr(strings::Running));
         worker = new TWorker;
         job = worker;
         worker->SetFileName(fileName);

@@ -5,7 +5,9 @@
 #include "Settings.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QtMath>
 #include <algorithm>
@@ -22,12 +24,56 @@ int ScreenPixelsPerInch(const QWidget* window)
     return shown == nullptr ? 96 : qRound(shown->logicalDotsPerInch() * shown->devicePixelRatio());
 }
 
-// The window's rectangle in its normal state; a window never shown yet has only its plain geometry.
-QRect NormalRectangle(const QWidget* window)
+// The borders the desktop draws around the window (title bar, edges); none before it has framed the window.
+QMargins FrameBorders(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// The stored placement is the frame's, borders included, in the window's normal state; a window never
+// shown yet has only its plain geometry.
+QRect NormalFrameRectangle(const QWidget* window)
 {
     const QRect normal = window->normalGeometry();
-    return normal.isValid() ? normal : window->geometry();
+    return (normal.isValid() ? normal : window->geometry()).marginsAdded(FrameBorders(window));
 }
+
+// The window's own width is its frame's less the side borders, which the desktop tells only once it has
+// framed the window: this gives the window that width then. A window that gets no frame has it already.
+class FrameWidthKeeper : public QObject
+{
+public:
+    FrameWidthKeeper(QWidget* window, int frameWidth)
+        : QObject(window), window_(window), frameWidth_(frameWidth)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A maximised or minimised window takes the width when it is back in its normal state.
+        const bool normal = (window_->windowState() &
+                             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+        if (watched == window_ && normal &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            const QMargins borders = FrameBorders(window_);
+            if (!borders.isNull()) {
+                window_->removeEventFilter(this);
+                deleteLater();
+                window_->resize(frameWidth_ - borders.left() - borders.right(), window_->height());
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    int frameWidth_;
+};
 
 // A stored place lying wholly outside every screen (a monitor since removed) would open the window where
 // nobody can reach it; such a place is not used.
@@ -58,15 +104,21 @@ QRect FittedToDesktop(QRect place)
 void TMainForm::LoadSettings()
 {
     const std::optional<FormPlacement::Restored> restored = LoadSettingsFile(
-        IniFilePath, PlacementRect::FromGeometry(NormalRectangle(this)), ScreenPixelsPerInch(this));
+        IniFilePath, PlacementRect::FromGeometry(NormalFrameRectangle(this)), ScreenPixelsPerInch(this));
     if (!restored) {
         return;
     }
     const QRect place = restored->normal ? FittedToDesktop(restored->normal->ToGeometry()) : QRect();
     if (restored->normal && ReachableOnSomeScreen(place)) {
-        // The height limits are already in force, so only the position and the width take effect; placing
-        // the window here replaces the designed centring.
-        setGeometry(place);
+        // The stored rectangle is the frame's: move() places the frame, as the window was saved. The height
+        // limits are already in force, so only the position and the width take effect; placing the window
+        // here replaces the designed centring.
+        move(place.topLeft());
+        const QMargins borders = FrameBorders(this);
+        resize(place.width() - borders.left() - borders.right(), height());
+        if (borders.isNull()) {
+            new FrameWidthKeeper(this, place.width());
+        }
     }
     setWindowState(restored->state);
 }
@@ -90,8 +142,8 @@ void TMainForm::SaveSettings()
 {
     // A failed save has already told the user; the window closes regardless, so nobody is trapped.
     SaveSettingsFile(
-        IniFilePath,
-        {PlacementRect::FromGeometry(NormalRectangle(this)), windowState(), ScreenPixelsPerInch(this)},
+        this, IniFilePath,
+        {PlacementRect::FromGeometry(NormalFrameRectangle(this)), windowState(), ScreenPixelsPerInch(this)},
         kCopyrightLine);
 }
 

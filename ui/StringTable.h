@@ -34,6 +34,13 @@ inline constexpr const char* UnpinHint = "Libérer du premier plan";
 inline constexpr const char* Folder = "Dossier";
 inline constexpr const char* FileLabel = "Fichier";
 inline constexpr const char* NeedsNT = "Ce programme nécessite Windows NT ou ultérieur";
+inline constexpr const char* Running = "Calcul en cours...";
+// Followed by the code in decimal.
+inline constexpr const char* IOResultError = "Erreur IOResult ";
+// Followed by the folder of the file on display.
+inline constexpr const char* TitlePrefix = "Quorvel : ";
+// The settings writer (platform layer, below this table) passes the same text through the catalogue.
+inline constexpr const char* CannotWrite = "Impossible d'écrire dans %s";
 // Key names in the hints that name a shortcut.
 inline constexpr const char* CtrlKey = "Ctrl";
 inline constexpr const char* ShiftKey = "Maj";

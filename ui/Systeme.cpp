@@ -4,7 +4,9 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -36,9 +38,50 @@ void OverrideAppDirectory(const QString& folder)
     AppDirectoryOverride() = folder;
 }
 
-QString SettingsFilePath(const QString& appDirectory)
+QString SettingsFileBeside(const QString& appDirectory)
 {
     return StripTrailingBackslashes(appDirectory) + QLatin1Char('/') + QLatin1String(SettingsFileName);
+}
+
+QString ChooseSettingsFile(const SettingsPlaceFacts& facts)
+{
+    if (facts.fileBeside || facts.folderWritable) {
+        return SettingsFileBeside(facts.appDirectory);
+    }
+    // A relative XDG_CONFIG_HOME is invalid and is ignored, as the XDG base directory rules say.
+    QString configHome = StripTrailingBackslashes(facts.xdgConfigHome);
+    if (!facts.xdgConfigHome.startsWith(u'/')) {
+        if (!facts.home.startsWith(u'/')) {
+            return SettingsFileBeside(facts.appDirectory);
+        }
+        configHome = StripTrailingBackslashes(facts.home) + QStringLiteral("/.config");
+    }
+    return configHome + QStringLiteral("/quorvel/") + QLatin1String(SettingsFileName);
+}
+
+bool UserMayWriteFolder(const QString& folder, bool accessGranted, unsigned ownerUid)
+{
+    const QString path = StripTrailingBackslashes(folder);
+    const bool systemFolder = path == QLatin1String("/usr") || path.startsWith(QLatin1String("/usr/"));
+    return accessGranted && !(ownerUid == 0 && systemFolder);
+}
+
+QString SettingsFilePath(const QString& appDirectory)
+{
+    const QString folder = StripTrailingBackslashes(appDirectory);
+    const QByteArray nativeFolder = folder.isEmpty() ? QByteArray("/") : QFile::encodeName(folder);
+    struct stat facts
+    {};
+    const bool folderExists = ::stat(nativeFolder.constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
+    SettingsPlaceFacts place;
+    place.appDirectory = folder;
+    place.fileBeside = FileExists(QFile::encodeName(SettingsFileBeside(folder)));
+    place.folderWritable =
+        folderExists && UserMayWriteFolder(folder, ::access(nativeFolder.constData(), W_OK) == 0,
+                                           static_cast<unsigned>(facts.st_uid));
+    place.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    place.home = qEnvironmentVariable("HOME");
+    return ChooseSettingsFile(place);
 }
 
 QString UnscrambleText(const QByteArray& stored)

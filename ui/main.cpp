@@ -1,32 +1,10 @@
-// Program entry: the application, the translation catalogue, the system check, then the main window.
-#include "Artwork.h"
-#include "DesktopFacts.h"
-#include "Feedback.h"
-#include "MainForm.h"
-#include "StringTable.h"
-#include "Translation.h"
+// Program entry: the application object, then the start-up sequence.
+#include "ProgramStart.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
-    QApplication::setWindowIcon(quorvel::ProgramIcon());
-    // The language ("/xx" on the command line, else LANG, else the locale) is chosen before any text is
-    // shown, so that the string table and the window come out translated.
-    quorvel::StartTranslation();
-    if (!quorvel::IsWindowsNT()) {
-        quorvel::CurrentFeedback().ShowMessage(QStringLiteral("Quorvel"),
-                                               quorvel::LoadStr(quorvel::strings::NeedsNT),
-                                               quorvel::Feedback::Icon::Information);
-        return 0;
-    }
-    auto* form = new quorvel::TMainForm;
-    // Closing frees the window, which ends the message loop.
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
-    return QApplication::exec();
+    return quorvel::RunProgram();
 }

@@ -9,83 +9,16 @@ program=$1
 grab_tool=${2:-}
 screenshot=${3:-}
 
-# Generous limits: the machine may be shared and the program may run under sanitizers.
-readonly patience=120
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-window.XXXXXX")
-xvfb_pid=
-app_pid=
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-    [[ -n "$app_pid" ]] && wait "$app_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -s "$work/app.log" ]]; then
-        echo "--- program output:" >&2
-        cat "$work/app.log" >&2
-    fi
-    exit 1
-}
-
-for tool in Xvfb xdotool xclip gzip md5sum sha1sum sha256sum sha512sum; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
-done
-
-# until SECONDS-LIMIT DESCRIPTION COMMAND...: polls COMMAND until it succeeds, or fails the test.
-until_true() {
-    local limit=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + limit))
-    until "$@" >/dev/null; do
-        ((SECONDS < deadline)) || fail "gave up after ${limit}s waiting for $what"
-        [[ -z "$app_pid" ]] || kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for $what"
-        sleep 0.2 # the poll interval, not a synchronisation
-    done
-}
-
-# --- an X server of our own: Xvfb picks a free display number and writes it to us when it is ready.
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local deadline=$((SECONDS + 30))
-    until [[ -s "$work/display" ]]; do
-        if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
-            echo "SKIP: Xvfb could not start:" >&2
-            cat "$work/xvfb.log" >&2
-            exit 77
-        fi
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
+source "$(dirname "$0")/e2e-lib.sh"
+need Xvfb xdotool xclip gzip md5sum sha1sum sha256sum sha512sum
 
 # --- the program in a folder of its own, with a settings file that ticks all five algorithms.
 start_program() {
-    mkdir -p "$work/app" "$work/files" "$work/home" "$work/runtime"
-    chmod 700 "$work/runtime"
-    cp "$program" "$work/app/quorvel"
+    prepare_program
     # No tooltips: a tip is a window of its own and would pass for the open dialog.
     printf '[OPTION]\r\nHINT=0\r\nCRC32=1\r\nMD5=1\r\nSHA1=1\r\nSHA256=1\r\nSHA512=1\r\n' >"$work/app/Quorvel.ini"
     cp "$work/app/Quorvel.ini" "$work/settings-before"
-    # A neutral desktop: the X platform at scale 1 (the designed pixel positions hold), no theme plug-in,
-    # French texts (no catalogue), and a home of its own so that no stored dialog state leaks in.
-    env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u LANGUAGE -u WAYLAND_DISPLAY \
-        QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-        HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" \
-        "$work/app/quorvel" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    until_true "$patience" "the main window" find_main_window
-}
-
-find_main_window() {
-    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name 'Quorvel' 2>/dev/null | head -n1)
-    [[ -n "$window" ]]
+    launch_program
 }
 
 # --- input: the designed positions of the controls, in window coordinates (panel origin + control centre).
@@ -94,16 +27,9 @@ readonly copy_all_x=652 copy_all_y=137 # BTN_CopyAll
 readonly field_x=365                   # the result fields, one row every 30 pixels
 readonly -a field_y=(167 197 227 257 287)
 readonly compare_x=365 compare_y=337 # EditCompare
-readonly recalc_x=390 stop_x=500 close_x=610 buttons_y=377
 
 focus_window() {
     xdotool windowfocus --sync "$window" || fail "cannot focus the main window"
-}
-
-# Moves in from a neutral spot first: a button learns that the pointer is over it only from a move.
-click() {
-    xdotool mousemove --window "$window" 5 5 mousemove --window "$window" "$1" "$2" click 1 ||
-        fail "cannot click at $1,$2"
 }
 
 other_windows() {
@@ -240,14 +166,6 @@ until_true "$patience" 'every field to show "!" after Escape' all_fields_show '!
 
 # 5. Quitter ends the process, cleanly; without WRITEINI the settings file is left as it was.
 click "$close_x" "$buttons_y"
-deadline=$((SECONDS + 30))
-while kill -0 "$app_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the program did not end after Quitter"
-    sleep 0.2
-done
-wait "$app_pid"
-status=$?
-app_pid=
-((status == 0)) || fail "the program ended with status $status"
+wait_program_end Quitter
 same "settings file" "$work/settings-before" "$work/app/Quorvel.ini"
 echo "PASS: open dialog, five digests and report, comparison, Arreter, Escape, Quitter"

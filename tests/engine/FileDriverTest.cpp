@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -110,7 +111,7 @@ TEST(FileDriver, OutcomesTable)
         {"a path longer than 255 bytes",
          folder.Write(std::string(200, 'd') + "/" + std::string(100, 'f'), block), 64, false, 0,
          Sha256Of(block), Crc32Of(block)},
-        {"a FIFO without a writer", fifo, 64, false, 0, Sha256Of({}), "00000000"},
+        {"a FIFO without a writer, stop already set", fifo, 64, true, 65535, Sha256Of({}), "00000000"},
         {"no buffer size", folder.Path("block"), 0, false, 22, "untouched", "untouched"},
         {"empty name", "", 64, false, 22, "untouched", "untouched"},
         {"a NUL inside the name", folder.Path("block") + std::string(1, '\0') + "x", 64, false, 22,
@@ -238,6 +239,66 @@ TEST(FileDriver, StopEndsAWaitForDataThatNeverComes)
     ASSERT_EQ(job.wait_for(30s), std::future_status::ready) << "stop did not end the job";
     EXPECT_EQ(job.get().code, 65535);
     ::close(writer);
+}
+
+// Whether this process holds the FIFO open: the job has opened it.
+bool OpenedHere(const std::string& fifo)
+{
+    struct stat target
+    {};
+    if (::stat(fifo.c_str(), &target) != 0)
+        return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat held
+        {};
+        if (::stat(entry.path().c_str(), &held) == 0 && held.st_dev == target.st_dev &&
+            held.st_ino == target.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Polls the condition until it holds; false after 30 seconds.
+template <typename Condition> bool WaitUntil(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms); // the poll interval, not a synchronisation
+    }
+    return true;
+}
+
+// A FIFO that nobody has opened for writing yet is no empty input: the job waits for a writer, as a
+// blocking open would, yet a stop still ends it; a writer that comes later gives its data's digest.
+TEST(FileDriver, FifoWithoutAWriterYetWaitsForOne)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Path("late-writer");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A job that took the FIFO for an empty input has already closed it: writing then must not end the test.
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    StopFlagReset reset;
+    AbortRequested = 0;
+
+    auto crc = std::async(std::launch::async, [&] { return RunCrc32File(fifo, 64); });
+    ASSERT_TRUE(WaitUntil([&] { return OpenedHere(fifo) || crc.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_NE(crc.wait_for(0s), std::future_status::ready) << "the job ended before any writer came";
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_EQ(::write(writer, "abcd", 4), 4);
+    ::close(writer);
+    ASSERT_EQ(crc.wait_for(30s), std::future_status::ready) << "the job did not end with its writer";
+    const Outcome fed = crc.get();
+    EXPECT_EQ(fed.code, 0);
+    EXPECT_EQ(fed.text, Crc32Of(Bytes("abcd")));
+
+    auto sha = std::async(std::launch::async, [&] { return RunDigestFile(fifo, &SHA256Descriptor, 64); });
+    ASSERT_TRUE(WaitUntil([&] { return OpenedHere(fifo) || sha.wait_for(0s) == std::future_status::ready; }));
+    AbortRequested = 1;
+    ASSERT_EQ(sha.wait_for(30s), std::future_status::ready) << "stop did not end the wait for a writer";
+    EXPECT_EQ(sha.get().code, 65535);
+    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 // Five digests of one file at once, as the window runs them, each with its own handle and buffer.

@@ -1,13 +1,18 @@
 // File facts: size from metadata, the size text, the type name, the information line, prefix reads.
 #include "FileFacts.h"
 
-#include <QApplication>
+#include "ExecutableKind.h"
+#include "WidgetApplication.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,20 +128,6 @@ TEST(FileInformationLineTest, PartsJoinOnlyWhenPresent)
               QStringLiteral("0 octets - x-bit program"));
 }
 
-// Icons need a widget application; one is made on the offscreen platform and kept for the run.
-bool HaveWidgetApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives until the process ends
-    return true;
-}
-
 TEST_F(FileFactsTest, IconIsSmallAndAMissingFileKeepsThePreviousOne)
 {
     if (!HaveWidgetApplication())
@@ -172,6 +163,31 @@ TEST_F(FileFactsTest, PrefixReadsOnlyRegularFilesAndStopsAtTheLimit)
     EXPECT_FALSE(ReadFilePrefix(base_, 4096).has_value());
     EXPECT_FALSE(ReadFilePrefix(base_ + "/missing", 4096).has_value());
     EXPECT_FALSE(ReadFilePrefix(QByteArray("data\0tail", 9), 4096).has_value());
+}
+
+// Opening a FIFO wakes a writer that waits for a reader, and closing it again leaves that writer without one:
+// every fact of a FIFO comes from its metadata.
+TEST_F(FileFactsTest, NoFactOfAFifoOpensIt)
+{
+    ASSERT_TRUE(folder_.isValid());
+    const QByteArray fifo = base_ + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    ASSERT_GE(::inotify_add_watch(opens, fifo.constData(), IN_OPEN), 0);
+
+    EXPECT_EQ(FileSizeByHandle(fifo), 0u);
+    EXPECT_EQ(FileTypeName(fifo), QMimeDatabase().mimeTypeForName(QStringLiteral("inode/fifo")).comment());
+    EXPECT_EQ(ExecutableKind(fifo), QString());
+    EXPECT_FALSE(ReadFilePrefix(fifo, 4096).has_value());
+    if (HaveWidgetApplication()) {
+        QLabel image;
+        EXPECT_TRUE(LoadFileIcon(fifo, image));
+    }
+    alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+    const bool noEvent = ::read(opens, event, sizeof event) < 0 && errno == EAGAIN;
+    EXPECT_TRUE(noEvent) << "a fact opened the FIFO";
+    ::close(opens);
 }
 
 } // namespace

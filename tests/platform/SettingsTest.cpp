@@ -43,7 +43,7 @@ protected:
 
     SaveOutcome Save(const SettingsValues& values)
     {
-        return SaveSettingsFile(path_, {designed_, Qt::WindowNoState, 96}, Copyright, values);
+        return SaveSettingsFile(nullptr, path_, {designed_, Qt::WindowNoState, 96}, Copyright, values);
     }
 
     QTemporaryDir folder_;
@@ -104,6 +104,28 @@ TEST_F(SettingsTest, FolderNameThatIsNotUtf8SurvivesASave)
     ASSERT_TRUE(Load(values).has_value());
     ASSERT_EQ(Save(values), SaveOutcome::Saved);
     EXPECT_TRUE(ReadFile().contains(line));
+}
+
+// Linux folder names may hold a line break, which no line of the file can: that one value is left out
+// (the file keeps the folder it had), and every other setting is still saved, at this close and the next.
+TEST_F(SettingsTest, FolderNameWithALineBreakCostsNoOtherSetting)
+{
+    WriteFile("[OPTION]\nWRITEINI=1\nDIRECTORY=/home/before/\n");
+    SettingsValues values;
+    ASSERT_TRUE(Load(values).has_value());
+    values.DIRECTORY = QStringLiteral("/home/two\nlines/");
+    values.BOLD = true;
+    ASSERT_EQ(Save(values), SaveOutcome::Saved);
+    values.MAJ = true;
+    ASSERT_EQ(Save(values), SaveOutcome::Saved);
+    EXPECT_TRUE(feedback_.messages.isEmpty());
+
+    SettingsValues reloaded;
+    ASSERT_TRUE(Load(reloaded).has_value());
+    EXPECT_EQ(reloaded.DIRECTORY, QStringLiteral("/home/before/"));
+    EXPECT_TRUE(reloaded.BOLD);
+    EXPECT_TRUE(reloaded.MAJ);
+    EXPECT_TRUE(ReadFile().contains("[VERSION]"));
 }
 
 TEST_F(SettingsTest, FileWithoutTheSwitchIsOnlyRead)

@@ -4,7 +4,10 @@
 #include "FileFacts.h"
 #include "SizeFormat.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace quorvel;
 
@@ -43,7 +46,104 @@ TEST(SystemeTest, SettingsPathHasExactlyOneSeparatorBeforeTheFileName)
         {"", "/Quorvel.ini"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SettingsFilePath(QString::fromUtf8(c.folder)), QString::fromUtf8(c.path)) << c.folder;
+        EXPECT_EQ(SettingsFileBeside(QString::fromUtf8(c.folder)), QString::fromUtf8(c.path)) << c.folder;
+    }
+}
+
+TEST(SystemeTest, SettingsFileOfACopyRunFromItsFolderOrOfAnInstalledCopy)
+{
+    const struct
+    {
+        const char* folder;
+        bool fileBeside;
+        bool writable;
+        const char* xdgConfigHome;
+        const char* home;
+        const char* path;
+    } cases[] = {
+        // A copy run from its own folder: a file there, or a folder the user may write.
+        {"/home/me/quorvel", true, true, "/home/me/.cfg", "/home/me", "/home/me/quorvel/Quorvel.ini"},
+        {"/home/me/quorvel", false, true, "/home/me/.cfg", "/home/me", "/home/me/quorvel/Quorvel.ini"},
+        {"/usr/bin", true, false, "/home/me/.cfg", "/home/me", "/usr/bin/Quorvel.ini"},
+        // Installed: XDG_CONFIG_HOME when absolute, else ~/.config.
+        {"/usr/bin", false, false, "/home/me/.cfg", "/home/me", "/home/me/.cfg/quorvel/Quorvel.ini"},
+        {"/usr/bin", false, false, "/home/me/.cfg//", "/home/me", "/home/me/.cfg/quorvel/Quorvel.ini"},
+        {"/usr/bin", false, false, "/", "/home/me", "/quorvel/Quorvel.ini"},
+        {"/usr/bin", false, false, "", "/home/me", "/home/me/.config/quorvel/Quorvel.ini"},
+        {"/usr/bin", false, false, "cfg", "/home/me/", "/home/me/.config/quorvel/Quorvel.ini"},
+        {"/usr/bin", false, false, "", "/", "/.config/quorvel/Quorvel.ini"},
+        // No usable home either: the file beside the program, which is never created.
+        {"/usr/bin", false, false, "", "", "/usr/bin/Quorvel.ini"},
+        {"/usr/bin", false, false, "cfg", "me", "/usr/bin/Quorvel.ini"},
+        {"", false, false, "", "", "/Quorvel.ini"},
+    };
+    for (const auto& c : cases) {
+        SettingsPlaceFacts facts;
+        facts.appDirectory = QString::fromUtf8(c.folder);
+        facts.fileBeside = c.fileBeside;
+        facts.folderWritable = c.writable;
+        facts.xdgConfigHome = QString::fromUtf8(c.xdgConfigHome);
+        facts.home = QString::fromUtf8(c.home);
+        EXPECT_EQ(ChooseSettingsFile(facts), QString::fromUtf8(c.path))
+            << c.folder << " beside=" << c.fileBeside << " writable=" << c.writable
+            << " XDG_CONFIG_HOME=" << c.xdgConfigHome << " HOME=" << c.home;
+    }
+}
+
+TEST(SystemeTest, RootDoesNotOwnTheInstalledFoldersForSettings)
+{
+    const struct
+    {
+        const char* folder;
+        bool accessGranted;
+        unsigned owner;
+        bool writable;
+    } cases[] = {
+        {"/home/me/quorvel", true, 1000, true},
+        {"/home/me/quorvel", false, 1000, false},
+        {"/root/build/ui", true, 0, true},
+        {"/opt/quorvel", true, 0, true}, // a copy unpacked by root into a folder of its own
+        {"/usr/bin", true, 0, false},    // what access() says to root about the installed copy
+        {"/usr/local/bin/", true, 0, false},
+        {"/usr", true, 0, false},
+        {"/usr/bin", false, 0, false},
+        {"/usr/src/me/quorvel", true, 1000, true}, // a user's own folder under /usr
+        {"/usrlocal/bin", true, 0, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserMayWriteFolder(QString::fromUtf8(c.folder), c.accessGranted, c.owner), c.writable)
+            << c.folder << " access=" << c.accessGranted << " owner=" << c.owner;
+    }
+}
+
+TEST(SystemeTest, SettingsFilePathAsksTheSystem)
+{
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/nowhere/config");
+    // A folder of the user's own, then /usr, which no user may write and root's rule keeps for the system.
+    EXPECT_EQ(SettingsFilePath(own.path()), own.path() + QStringLiteral("/Quorvel.ini"));
+    EXPECT_EQ(SettingsFilePath(QStringLiteral("/usr")),
+              QStringLiteral("/nowhere/config/quorvel/Quorvel.ini"));
+    // A file beside the program keeps it there even in a folder the user may not write.
+    ASSERT_TRUE(QFile::setPermissions(own.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (::geteuid() != 0) {
+        EXPECT_EQ(SettingsFilePath(own.path()), QStringLiteral("/nowhere/config/quorvel/Quorvel.ini"));
+    }
+    ASSERT_TRUE(QFile::setPermissions(own.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+    QFile beside(own.path() + QStringLiteral("/Quorvel.ini"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    ASSERT_TRUE(QFile::setPermissions(own.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(SettingsFilePath(own.path()), own.path() + QStringLiteral("/Quorvel.ini"));
+    QFile::setPermissions(own.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (savedXdg.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", savedXdg);
     }
 }
 

@@ -19,8 +19,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
+#include <poll.h>
 #include <sys/fsuid.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -34,8 +38,6 @@ const QString kCheckCrc = QStringLiteral("cbf43926"); // CRC-32 of "123456789"
 // Deep paths: folders of this many characters, nested as deep as a row asks (kDeepest: as deep as fits).
 constexpr int kFolderLength = 200;
 constexpr int kDeepest = 1000;
-const QString kEmptySha256 =
-    QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 
 // A FIFO held open for writing by this process: a job on it waits until the test feeds and closes it.
 class FedFifo
@@ -107,7 +109,9 @@ private slots:
     void init();
     void cleanup();
 
-    void fifoWithoutWriterIsAnEmptyInput();
+    void fifoFactsOpenNothing();
+    void fifoWithoutAWriterWaitsForOne_data();
+    void fifoWithoutAWriterWaitsForOne();
     void fifoGivesItsDataToOneJobOnly();
     void endlessDeviceEndsOnStop();
     void fileChangedWhileItIsRead_data();
@@ -167,28 +171,98 @@ void HostileFilesTest::CheckStillUsable()
     QVERIFY(WaitIdle());
     const QByteArray plain = Path("plain-after");
     QVERIFY(WriteRaw(plain, "123456789"));
-    TickOnly({form_->CheckCRC32}); // may start a job on the file still on display
-    QVERIFY(WaitIdle());
     form_->ChooseFile = [&](const QString&) { return QFile::decodeName(plain); };
     form_->BTN_OpenFileNameClick();
+    QVERIFY(WaitIdle());
+    // Ticked only now: on a FIFO still on display, a job would wait for a writer.
+    TickOnly({form_->CheckCRC32});
     QVERIFY(WaitIdle());
     QCOMPARE(form_->EditCRC32->text(), kCheckCrc);
     form_->show();
     QVERIFY(form_->close());
 }
 
-void HostileFilesTest::fifoWithoutWriterIsAnEmptyInput()
+void HostileFilesTest::fifoFactsOpenNothing()
 {
-    // Nobody will ever write: the job neither waits for a writer nor fails, it reads no bytes.
+    // Opening a FIFO for its facts would wake a writer waiting in its own open, and closing it again would
+    // leave that writer without a reader (SIGPIPE) and the job without its data.
+    const QByteArray fifo = Path("slow-fifo");
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(opens >= 0 && ::inotify_add_watch(opens, fifo.constData(), IN_OPEN) >= 0);
+    const auto closeWatch = qScopeGuard([opens] { ::close(opens); });
+    TickOnly({});
+    form_->ProcessFile(fifo);
+    QVERIFY(form_->JobsIdle());
+    QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
+             qPrintable(form_->LabelFileInfo->text()));
+    alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+    QVERIFY2(::read(opens, event, sizeof event) < 0 && errno == EAGAIN, "the file facts opened the FIFO");
+
+    // A writer already waiting in its open sends a byte at a time, each once the last one was read.
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN); // a lost reader fails the test, not the run
+    const auto restorePipeHandler = qScopeGuard([&] { std::signal(SIGPIPE, oldPipeHandler); });
+    std::atomic<bool> allWritten{false};
+    std::thread writer([&] {
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+        bool failed = fd < 0;
+        for (const char byte : QByteArrayLiteral("abcd")) {
+            failed = failed || ::write(fd, &byte, 1) != 1;
+            // Waits until the byte was read, in slices that notice a reader gone (an error on the pipe).
+            for (int waiting = 1; !failed && waiting > 0;) {
+                pollfd readerGone{fd, 0, 0};
+                failed = ::ioctl(fd, FIONREAD, &waiting) != 0 || ::poll(&readerGone, 1, 1) != 0;
+            }
+        }
+        ::close(fd);
+        allWritten = !failed;
+    });
+    const auto joinWriter = qScopeGuard([&] {
+        // A writer still waiting in its open (no job came) gets a reader that is gone at once, and gives up.
+        ::close(::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        writer.join();
+    });
+    TickOnly({form_->CheckCRC32});
+    form_->ProcessFile(fifo);
+    QVERIFY(WaitIdle());
+    QCOMPARE(form_->EditCRC32->text(), Crc32Hex("abcd"));
+    QTRY_VERIFY(allWritten);
+}
+
+void HostileFilesTest::fifoWithoutAWriterWaitsForOne_data()
+{
+    QTest::addColumn<bool>("writerComes");
+    QTest::newRow("Arreter while nobody writes") << false;
+    QTest::newRow("a writer comes later") << true;
+}
+
+void HostileFilesTest::fifoWithoutAWriterWaitsForOne()
+{
+    // Nobody writes yet: the job waits for a writer as a blocking open would, and shows no digest of data
+    // it did not get; Stop ends the wait, a writer that comes gives its data's digest.
+    QFETCH(bool, writerComes);
     const QByteArray fifo = Path("lonely-fifo");
     QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
     TickOnly({form_->CheckSHA256});
     form_->ChooseFile = [&](const QString&) { return QFile::decodeName(fifo); };
     form_->BTN_OpenFileNameClick();
-    QVERIFY(WaitIdle());
-    QCOMPARE(Shown(form_->EditSHA256), kEmptySha256);
+    QVERIFY(QTest::qWaitFor([&] { return ReadOffsetOfOpenFile(fifo) || form_->JobsIdle(); }, kJobTimeoutMs));
+    QVERIFY2(!form_->JobsIdle(), qPrintable(form_->EditSHA256->text()));
+    QCOMPARE(form_->EditSHA256->text().toLower(), QStringLiteral("calcul en cours..."));
     QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
              qPrintable(form_->LabelFileInfo->text()));
+    if (writerComes) {
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "abc", 3), ssize_t{3});
+        ::close(writer);
+        QVERIFY(WaitIdle());
+        QCOMPARE(Shown(form_->EditSHA256), AbcSHA256);
+    } else {
+        QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
+        QVERIFY(WaitIdle());
+        QCOMPARE(form_->EditSHA256->text(), QStringLiteral("!"));
+    }
     CheckStillUsable();
 }
 

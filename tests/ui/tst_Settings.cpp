@@ -190,7 +190,10 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
     }
 
     auto form = OpenWindow();
-    QCOMPARE(form->geometry(), placed);
+    // The frame's place is what was stored: the window's own area is known once the frame is drawn.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_COMPARE(form->geometry(), placed);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(form->CheckMD5->isChecked());
     QVERIFY(form->CheckSHA1->isChecked());
@@ -269,6 +272,8 @@ void SettingsTest::fileThatRefusesWritingIsReportedKeptIntactAndTheWindowCloses(
 
     QCOMPARE(feedback.messages,
              QStringList{QStringLiteral("Quorvel: Impossible d'écrire dans ") + IniPath()});
+    // The box belongs to the window, so that it opens on it and above it.
+    QCOMPARE(feedback.owners, QList<QWidget*>{form.get()});
     QCOMPARE(ReadIni(), original);
 }
 
