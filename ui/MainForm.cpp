@@ -94,7 +94,6 @@ void TMainForm::SetInterfaceTexts()
     BTN_CopySHA256->setToolTip(LoadStr(strings::CopySHA256Hint));
     BTN_CopySHA512->setToolTip(LoadStr(strings::CopySHA512Hint));
     BTN_PasteCompare->setToolTip(LoadStr(strings::PasteCompareHint));
-    NameShortcutsInHints();
     SetAccessibleTexts();
     FitAlgorithmNames();
 }

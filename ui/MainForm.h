@@ -135,8 +135,9 @@ public:
     // Keyboard shortcuts of the buttons, named in their hints (MainFormShortcuts.cpp), the accessible
     // texts (MainFormAccessibility.cpp), colours from the palette (MainFormTheme.cpp).
     void WireShortcuts();
-    void NameShortcutsInHints();
     QKeyCombination ShortcutOf(const TSpeedButton* button) const;
+    // A button's tooltip as shown: its hint, the keys that press it, and what the desktop cannot do.
+    QString ShownHint(const TSpeedButton* button) const;
     void SetAccessibleTexts();
     void DescribePin();
     void ApplyThemeColors();

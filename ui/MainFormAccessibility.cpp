@@ -63,8 +63,11 @@ void TMainForm::SetAccessibleTexts()
 void TMainForm::DescribePin()
 {
     const bool onTop = Settings.CTRLTOP;
+    QString state = LoadStr(onTop ? strings::PinnedState : strings::UnpinnedState);
+    if (!DesktopKeepsWindowsOnTop())
+        state += QLatin1Char(' ') + LoadStr(strings::PinUnavailable);
     Describe(BTN_Top, LoadStr(onTop ? strings::UnpinHint : strings::PinHint),
-             LoadStr(onTop ? strings::PinnedState : strings::UnpinnedState));
+             state + QStringLiteral(" (%1)").arg(KeysText(ShortcutOf(BTN_Top))));
 }
 
 } // namespace quorvel

@@ -1,7 +1,6 @@
 // Window behaviour: the layout follows the width, the window stays on top on request, keys and hints.
 #include "ASLink.h"
 #include "CaseEdit.h"
-#include "KeysText.h"
 #include "MainForm.h"
 #include "Settings.h"
 #include "SpeedButton.h"
@@ -60,11 +59,8 @@ void TMainForm::FormResize()
 void TMainForm::ApplyStayOnTop()
 {
     const bool onTop = Settings.CTRLTOP;
-    // The hint names what the next click does, and says so where the desktop cannot do it.
-    QString hint = HintWithKeys(LoadStr(onTop ? strings::UnpinHint : strings::PinHint), ShortcutOf(BTN_Top));
-    if (!DesktopKeepsWindowsOnTop())
-        hint += QLatin1Char('\n') + LoadStr(strings::PinUnavailable);
-    BTN_Top->setToolTip(hint);
+    // The hint names what the next click does.
+    BTN_Top->setToolTip(LoadStr(onTop ? strings::UnpinHint : strings::PinHint));
     DescribePin();
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
         // Changing the flag re-creates the native window hidden: show it again where it was.
@@ -145,10 +141,18 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             ApplyThemeColors();
         break;
     case QEvent::ToolTip:
-        if (!showHint_ && watched->isWidgetType()) {
+        if (watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget == this || isAncestorOf(widget)) {
-                return true;
+                if (!showHint_) {
+                    return true;
+                }
+                if (auto* button = qobject_cast<TSpeedButton*>(widget);
+                    button != nullptr && !button->toolTip().isEmpty()) {
+                    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ShownHint(button),
+                                       button);
+                    return true;
+                }
             }
         }
         break;

@@ -1,8 +1,9 @@
 // The keyboard's way to the speed buttons, which never take the focus: one shortcut per button, named
-// in its hint.
+// in its tooltip.
 #include "KeysText.h"
 #include "MainForm.h"
 #include "SpeedButton.h"
+#include "StringTable.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -63,16 +64,17 @@ QKeyCombination TMainForm::ShortcutOf(const TSpeedButton* button) const
     return QKeyCombination();
 }
 
-void TMainForm::NameShortcutsInHints()
+QString TMainForm::ShownHint(const TSpeedButton* button) const
 {
-    for (TSpeedButton* button : findChildren<TSpeedButton*>()) {
-        // Quitter has no hint by design, and the pin's hint follows its state (ApplyStayOnTop).
-        if (button->toolTip().isEmpty() || button == BTN_Top)
-            continue;
-        const QKeyCombination keys = ShortcutOf(button);
-        if (keys.key() != Qt::Key_unknown)
-            button->setToolTip(HintWithKeys(button->toolTip(), keys));
-    }
+    // The hint itself stays the designed text, so the catalogue translates it whole; the keys are added
+    // as it is shown.
+    QString hint = button->toolTip();
+    const QKeyCombination keys = ShortcutOf(button);
+    if (keys.key() != Qt::Key_unknown)
+        hint = HintWithKeys(hint, keys);
+    if (button == BTN_Top && !DesktopKeepsWindowsOnTop())
+        hint += QLatin1Char('\n') + LoadStr(strings::PinUnavailable);
+    return hint;
 }
 
 } // namespace quorvel

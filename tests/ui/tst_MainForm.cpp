@@ -231,16 +231,16 @@ void MainFormTest::tabVisitsFieldsThenAlgorithmBoxes()
 void MainFormTest::hintsFollowTheWindowSwitch()
 {
     const QList<QPair<const char*, const char*>> hints = {
-        {"BTN_OpenFileName", "Sélectionner un fichier (Ctrl+O)"},
-        {"BTN_CopyAll", "Copier tout (Ctrl+Maj+C)"},
-        {"BTN_CopyCRC32", "Copier CRC32 (Ctrl+1)"},
-        {"BTN_CopySHA512", "Copier SHA-512 (Ctrl+5)"},
-        {"BTN_PasteCompare", "Coller un hash et comparer (Ctrl+Maj+V)"},
+        {"BTN_OpenFileName", "Sélectionner un fichier"},
+        {"BTN_CopyAll", "Copier tout"},
+        {"BTN_CopyCRC32", "Copier CRC32"},
+        {"BTN_CopySHA512", "Copier SHA-512"},
+        {"BTN_PasteCompare", "Coller un hash et comparer"},
         {"GRP_Groups", "Afficher les données par groupes"},
         {"CHK_Maj", "Afficher en majuscules"},
         {"CHK_Bold", "Afficher en gras"},
-        {"BTN_Calculate", "Recalculer les hashs sélectionnés (F5)"},
-        {"BTN_Stop", "Arrêter tous les calculs en cours (Échap)"},
+        {"BTN_Calculate", "Recalculer les hashs sélectionnés"},
+        {"BTN_Stop", "Arrêter tous les calculs en cours"},
         {"BTN_Close", ""},
         {"LBL_File", ""},
         {"ImgLogo", ""},
@@ -257,6 +257,7 @@ void MainFormTest::hintsFollowTheWindowSwitch()
     QVERIFY(form_->ShowHint());
     askForTooltip();
     QTRY_VERIFY(QToolTip::isVisible());
+    // The tip shown names the shortcut after the designed hint.
     QCOMPARE(QToolTip::text(), QStringLiteral("Sélectionner un fichier (Ctrl+O)"));
 
     form_->SetShowHint(false);
@@ -277,8 +278,8 @@ void MainFormTest::stayOnTopTwiceReturnsToTheStart()
     auto expectState = [&](bool onTop) {
         QCOMPARE(Settings.CTRLTOP, onTop);
         QCOMPARE(form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
-        QCOMPARE(pin->toolTip(), onTop ? QStringLiteral("Libérer du premier plan (Ctrl+T)")
-                                       : QStringLiteral("Fixer au premier plan (Ctrl+T)"));
+        QCOMPARE(pin->toolTip(),
+                 onTop ? QStringLiteral("Libérer du premier plan") : QStringLiteral("Fixer au premier plan"));
         QCOMPARE(pin->enabledGlyph().cacheKey(), form_->ImageList2.at(onTop ? 1 : 0).cacheKey());
         QVERIFY(form_->isVisible());
         QCOMPARE(form_->pos(), place);

@@ -22,6 +22,7 @@ private slots:
     void init();
     void cleanup();
 
+    void tooltipsNameTheirKeys();
     void greyedButtonsRefuseTheirShortcuts();
     void openComputeCopyPasteAndRecalculateFromTheKeyboard();
     void ctrlClickStillCopiesWithoutSpaces();
@@ -84,6 +85,29 @@ void ShortcutsTest::TakeAbcFile()
     QTRY_COMPARE_WITH_TIMEOUT(Shown(form_->EditSHA512), AbcSHA512, kJobTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
     form_->ChooseFile = nullptr;
+}
+
+void ShortcutsTest::tooltipsNameTheirKeys()
+{
+    const QList<QPair<TSpeedButton*, const char*>> shown = {
+        {form_->BTN_OpenFileName, "Sélectionner un fichier (Ctrl+O)"},
+        {form_->BTN_CopyAll, "Copier tout (Ctrl+Maj+C)"},
+        {form_->BTN_CopyCRC32, "Copier CRC32 (Ctrl+1)"},
+        {form_->BTN_CopyMD5, "Copier MD5 (Ctrl+2)"},
+        {form_->BTN_CopySHA1, "Copier SHA-1 (Ctrl+3)"},
+        {form_->BTN_CopySHA256, "Copier SHA-256 (Ctrl+4)"},
+        {form_->BTN_CopySHA512, "Copier SHA-512 (Ctrl+5)"},
+        {form_->BTN_PasteCompare, "Coller un hash et comparer (Ctrl+Maj+V)"},
+        {form_->BTN_Calculate, "Recalculer les hashs sélectionnés (F5)"},
+        {form_->BTN_Stop, "Arrêter tous les calculs en cours (Échap)"},
+        {form_->BTN_Top, "Fixer au premier plan (Ctrl+T)"},
+    };
+    for (const auto& [button, hint] : shown)
+        QCOMPARE(form_->ShownHint(button), QString::fromUtf8(hint));
+    // The hints themselves stay the designed texts, which the catalogue translates whole.
+    QCOMPARE(form_->BTN_CopyAll->toolTip(), QStringLiteral("Copier tout"));
+    QVERIFY(form_->BTN_Close->toolTip().isEmpty());
+    QCOMPARE(form_->BTN_Close->accessibleDescription(), QStringLiteral("Ctrl+Q"));
 }
 
 void ShortcutsTest::greyedButtonsRefuseTheirShortcuts()
