@@ -35,9 +35,6 @@ class TRadioGroup;
 class TSpeedButton;
 class TValidateEdit;
 
-// False where the desktop ignores a window's request to stay above the others (Wayland).
-bool DesktopKeepsWindowsOnTop();
-
 class TMainForm : public QWidget
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // descriptions that do not depend on the hint switch.
 #include "ASLink.h"
 #include "CaseEdit.h"
+#include "DesktopAbilities.h"
 #include "KeysText.h"
 #include "MainForm.h"
 #include "RadioGroup.h"

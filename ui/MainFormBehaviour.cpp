@@ -15,12 +15,6 @@
 
 namespace quorvel {
 
-bool DesktopKeepsWindowsOnTop()
-{
-    // Wayland leaves stacking to the compositor: a client's stay-on-top request has no effect there.
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

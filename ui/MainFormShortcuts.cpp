@@ -1,5 +1,6 @@
 // The keyboard's way to the speed buttons, which never take the focus: one shortcut per button, named
 // in its tooltip.
+#include "DesktopAbilities.h"
 #include "KeysText.h"
 #include "MainForm.h"
 #include "SpeedButton.h"
