@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window natively on Wayland, under a headless Weston of its own: it takes a file through the open
-# dialog's seam (wayland-driver), its digests must match coreutils', its pin must say that the desktop
+# dialog's seam (window-driver), its digests must match coreutils', its pin must say that the desktop
 # cannot keep it on top, and at close the settings file must keep the place it held (a Wayland client
 # cannot know its own) while the other settings are saved.
-# Usage: quorvel-wayland.sh WAYLAND_DRIVER
+# Usage: quorvel-wayland.sh WINDOW_DRIVER
 # Exit status: 0 passed, 1 failed, 77 skipped (no compositor could be started).
 set -uo pipefail
 
@@ -47,7 +47,7 @@ done
 
 # A file of a few blocks, and settings that tick all five algorithms, allow saving and hold a place.
 head -c 200000 /dev/urandom >"$work/sample.bin"
-cp "$driver" "$work/app/wayland-driver"
+cp "$driver" "$work/app/window-driver"
 placement=$'FormVersion=0\r\nFlags=0\r\nShowCmd=1\r\nPixelsPerInch=96\r\nMinMaxPos=-1,-1,-1,-1\r\nNormPos=300,200,1000,643\r\nVisible=0\r\n'
 printf '[OPTION]\r\nWRITEINI=1\r\nHINT=0\r\nCRC32=1\r\nMD5=1\r\nSHA1=1\r\nSHA256=1\r\nSHA512=1\r\nMAJ=0\r\n\r\n[MAINFORM]\r\n%s' \
     "$placement" >"$work/app/Quorvel.ini"
@@ -55,7 +55,7 @@ printf '[OPTION]\r\nWRITEINI=1\r\nHINT=0\r\nCRC32=1\r\nMD5=1\r\nSHA1=1\r\nSHA256
 env -u DISPLAY -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u LANGUAGE \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    timeout 240 "$work/app/wayland-driver" "$work/sample.bin" >"$work/driver.out" 2>"$work/driver.err" ||
+    timeout 240 "$work/app/window-driver" "$work/sample.bin" >"$work/driver.out" 2>"$work/driver.err" ||
     fail "the window did not take the file and close"
 
 value() { sed -n "s/^$1 //p" "$work/driver.out"; }
