@@ -129,7 +129,7 @@ public:
     void BTN_TopClick();
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    // Keyboard shortcuts of the buttons, named in their hints (MainFormShortcuts.cpp), the accessible
+    // Keyboard shortcuts of the buttons, named in their tooltips (MainFormShortcuts.cpp), the accessible
     // texts (MainFormAccessibility.cpp), colours from the palette (MainFormTheme.cpp).
     void WireShortcuts();
     QKeyCombination ShortcutOf(const TSpeedButton* button) const;
