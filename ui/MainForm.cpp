@@ -44,6 +44,7 @@ void TMainForm::FormCreate()
     ASLink->setCaption(UnscrambleText(StoredLinkText()));
     ASLink->setURLAdr(ASLink->caption());
     ASLink->setFontColor(kLinkNavy);
+    ApplyThemeColors();
 
     LabelCopyR->setText(kCopyrightLine);
     LabelCopyR->adjustSize();
@@ -93,6 +94,7 @@ void TMainForm::SetInterfaceTexts()
     BTN_CopySHA256->setToolTip(LoadStr(strings::CopySHA256Hint));
     BTN_CopySHA512->setToolTip(LoadStr(strings::CopySHA512Hint));
     BTN_PasteCompare->setToolTip(LoadStr(strings::PasteCompareHint));
+    SetAccessibleTexts();
     FitAlgorithmNames();
 }
 

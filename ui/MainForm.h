@@ -7,6 +7,7 @@
 #include "SizeFormat.h"
 
 #include <QByteArray>
+#include <QKeyCombination>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -128,6 +129,15 @@ public:
     void BTN_TopClick();
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // Keyboard shortcuts of the buttons, named in their tooltips (MainFormShortcuts.cpp), the accessible
+    // texts (MainFormAccessibility.cpp), colours from the palette (MainFormTheme.cpp).
+    void WireShortcuts();
+    QKeyCombination ShortcutOf(const TSpeedButton* button) const;
+    // A button's tooltip as shown: its hint, the keys that press it, and what the desktop cannot do.
+    QString ShownHint(const TSpeedButton* button) const;
+    void SetAccessibleTexts();
+    void DescribePin();
+    void ApplyThemeColors();
     // The window's hint switch: every control's tooltip follows it.
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show);

@@ -356,6 +356,7 @@ void TMainForm::WireHandlers()
     connect(BTN_CopySHA256, &TSpeedButton::clicked, this, &TMainForm::BTN_CopySHA256Click);
     connect(BTN_CopySHA512, &TSpeedButton::clicked, this, &TMainForm::BTN_CopySHA512Click);
     connect(BTN_CopyAll, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyAllClick);
+    WireShortcuts();
 }
 
 void TMainForm::CenterOnScreen()
