@@ -149,6 +149,29 @@ private slots:
     void initTestCase() { QVERIFY(folder_.isValid()); }
     void cleanup() { ClearStopRequest(); }
 
+    // The table the window, the jobs, quorvel-sum and the lists share: each row under its own index,
+    // its digest as long as its engine descriptor says, and found again by its tag and its length.
+    void tableRowsAgreeWithTheEngine()
+    {
+        for (const TAlgorithm algorithm : AllAlgorithms) {
+            const TAlgorithmRow& row = AlgorithmRow(algorithm);
+            QCOMPARE(row.Id, algorithm);
+            QVERIFY(row.DigestFile != nullptr);
+            if (row.Descriptor != nullptr)
+                QCOMPARE(row.Descriptor->DigestLength, uint16_t{row.DigestBytes});
+            else
+                QCOMPARE(row.DigestBytes, uint8_t{4}); // only CRC-32 has no block-digest descriptor
+            QCOMPARE(AlgorithmOfTag(row.Tag), algorithm);
+            QCOMPARE(AlgorithmOfTagAnyCase(
+                         QByteArray(row.Tag.data(), qsizetype(row.Tag.size())).toLower().toStdString()),
+                     algorithm);
+            QCOMPARE(AlgorithmOfHexDigits(row.HexDigits()), algorithm);
+        }
+        QVERIFY(!AlgorithmOfHexDigits(0).has_value());
+        QVERIFY(!AlgorithmOfTag("sha256").has_value()); // tags in lists are exact
+        QVERIFY(!AlgorithmOfTagAnyCase("SHA2").has_value());
+    }
+
     void fiveWorkersDeliverTheOracleDigests_data()
     {
         QTest::addColumn<qsizetype>("size");
