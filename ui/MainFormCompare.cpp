@@ -52,27 +52,10 @@ void TMainForm::CompareWithReference(const QString& text)
 {
     const QString reference = ReferenceOfText(text);
     ResetCompareMarks();
-    TCaseEdit* field = nullptr;
-    switch (CompareTargetOfLength(reference.size())) {
-    case TCompareTarget::None:
+    const std::optional<TAlgorithm> target = CompareTargetOfLength(reference.size());
+    if (!target)
         return;
-    case TCompareTarget::CRC32:
-        field = EditCRC32;
-        break;
-    case TCompareTarget::MD5:
-        field = EditMD5;
-        break;
-    case TCompareTarget::SHA1:
-        field = EditSHA1;
-        break;
-    case TCompareTarget::SHA256:
-        field = EditSHA256;
-        break;
-    case TCompareTarget::SHA512:
-        field = EditSHA512;
-        break;
-    }
-    CompareField(field, reference);
+    CompareField(Row(*target).Edit, reference);
 }
 
 void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
@@ -98,7 +81,7 @@ void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
 void TMainForm::ResetCompareMarks()
 {
     ShowLogo(*this, LogoGrey);
-    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512})
+    for (TCaseEdit* field : ResultFields())
         SetFieldFontColor(field, FieldBlack);
 }
 

@@ -132,11 +132,8 @@ void TMainForm::ApplySettings()
     SetShowHint(Settings.HINT);
     ApplyStayOnTop();
     // A box or item whose state changes runs its click handler, exactly as a click would.
-    CheckCRC32->setChecked(Settings.CRC32);
-    CheckMD5->setChecked(Settings.MD5);
-    CheckSHA1->setChecked(Settings.SHA1);
-    CheckSHA256->setChecked(Settings.SHA256);
-    CheckSHA512->setChecked(Settings.SHA512);
+    for (std::size_t i = 0; i < AlgorithmCount; ++i)
+        Rows[i].Check->setChecked(Settings.*AlgorithmDesign[i].Setting);
     GRP_Groups->setItemIndex(GroupsItemIndex(Settings.GROUPS));
     CHK_Maj->setChecked(Settings.MAJ);
     CHK_Bold->setChecked(Settings.BOLD);
