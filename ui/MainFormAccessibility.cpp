@@ -29,12 +29,13 @@ void TMainForm::SetAccessibleTexts()
 {
     // Glyph buttons: named by their designed hint, described by the hint with its keys. The descriptions
     // are set apart from the tooltips, which the hint switch may hide.
-    const QList<QPair<TSpeedButton*, const char*>> glyphButtons = {
-        {BTN_OpenFileName, strings::OpenFileHint}, {BTN_CopyAll, strings::CopyAllHint},
-        {BTN_CopyCRC32, strings::CopyCRC32Hint},   {BTN_CopyMD5, strings::CopyMD5Hint},
-        {BTN_CopySHA1, strings::CopySHA1Hint},     {BTN_CopySHA256, strings::CopySHA256Hint},
-        {BTN_CopySHA512, strings::CopySHA512Hint}, {BTN_PasteCompare, strings::PasteCompareHint},
+    QList<QPair<TSpeedButton*, const char*>> glyphButtons = {
+        {BTN_OpenFileName, strings::OpenFileHint},
+        {BTN_CopyAll, strings::CopyAllHint},
+        {BTN_PasteCompare, strings::PasteCompareHint},
     };
+    for (const TAlgorithmDesign& design : AlgorithmDesign)
+        glyphButtons.append({Row(design.Id).Copy, design.CopyHint});
     for (const auto& [button, hint] : glyphButtons)
         Describe(button, LoadStr(hint), HintWithKeys(LoadStr(hint), ShortcutOf(button)));
     Describe(BTN_Calculate, BTN_Calculate->text(),
@@ -43,12 +44,8 @@ void TMainForm::SetAccessibleTexts()
     Describe(BTN_Close, BTN_Close->text(), KeysText(ShortcutOf(BTN_Close)));
 
     // Each result field says which algorithm it holds, by the name beside it.
-    const QList<QPair<TCaseEdit*, QCheckBox*>> results = {
-        {EditCRC32, CheckCRC32},   {EditMD5, CheckMD5},       {EditSHA1, CheckSHA1},
-        {EditSHA256, CheckSHA256}, {EditSHA512, CheckSHA512},
-    };
-    for (const auto& [field, box] : results)
-        Describe(field, QString(box->text()).remove(QLatin1Char('&')));
+    for (const TAlgorithmControls& row : Rows)
+        Describe(row.Edit, QString(row.Check->text()).remove(QLatin1Char('&')));
     Describe(EditFileName, LoadStr(strings::File));
     Describe(EditCompare, LoadStr(strings::Compare));
 

@@ -21,19 +21,19 @@ struct ButtonKeys
 QList<ButtonKeys> ShortcutTable(const TMainForm& form)
 {
     const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-    return {
+    QList<ButtonKeys> table = {
         {form.BTN_OpenFileName, Qt::ControlModifier | Qt::Key_O},
         {form.BTN_Calculate, QKeyCombination(Qt::Key_F5)},
         {form.BTN_CopyAll, ctrlShift | Qt::Key_C},
-        {form.BTN_CopyCRC32, Qt::ControlModifier | Qt::Key_1},
-        {form.BTN_CopyMD5, Qt::ControlModifier | Qt::Key_2},
-        {form.BTN_CopySHA1, Qt::ControlModifier | Qt::Key_3},
-        {form.BTN_CopySHA256, Qt::ControlModifier | Qt::Key_4},
-        {form.BTN_CopySHA512, Qt::ControlModifier | Qt::Key_5},
         {form.BTN_PasteCompare, ctrlShift | Qt::Key_V},
         {form.BTN_Top, Qt::ControlModifier | Qt::Key_T},
         {form.BTN_Close, Qt::ControlModifier | Qt::Key_Q},
     };
+    // Ctrl+1 copies the first row's result, Ctrl+2 the second, and so on down the window.
+    int digit = Qt::Key_1;
+    for (const TMainForm::TAlgorithmControls& row : form.Rows)
+        table.append({row.Copy, Qt::ControlModifier | static_cast<Qt::Key>(digit++)});
+    return table;
 }
 
 } // namespace

@@ -72,20 +72,25 @@ int main(int argc, char* argv[])
     form.ChooseFile = [&](const QString&) { return file; };
     form.BTN_OpenFileName->click();
     const bool done = QTest::qWaitFor(
-        [&] { return form.JobsIdle() && !form.EditSHA512->text().isEmpty() && !form.TakingFile(); }, 120000);
+        [&] {
+            return form.JobsIdle() && !form.Row(TAlgorithm::Sha512).Edit->text().isEmpty() &&
+                   !form.TakingFile();
+        },
+        120000);
     if (!done) {
         std::fprintf(stderr, "the jobs never ended\n");
         return 1;
     }
     const QList<QPair<const char*, TCaseEdit*>> fields = {
-        {"CRC32", form.EditCRC32},   {"MD5", form.EditMD5},       {"SHA1", form.EditSHA1},
-        {"SHA256", form.EditSHA256}, {"SHA512", form.EditSHA512},
+        {"CRC32", form.Row(TAlgorithm::Crc32).Edit},   {"MD5", form.Row(TAlgorithm::Md5).Edit},
+        {"SHA1", form.Row(TAlgorithm::Sha1).Edit},     {"SHA256", form.Row(TAlgorithm::Sha256).Edit},
+        {"SHA512", form.Row(TAlgorithm::Sha512).Edit},
     };
     for (const auto& [name, field] : fields)
         std::printf("%s %s\n", name, qPrintable(field->text().remove(QLatin1Char(' '))));
 
     if (screenshot) {
-        form.EditCompare->setText(form.EditSHA256->text().remove(QLatin1Char(' ')));
+        form.EditCompare->setText(form.Row(TAlgorithm::Sha256).Edit->text().remove(QLatin1Char(' ')));
         if (!form.grab().save(arguments.at(3))) {
             std::fprintf(stderr, "cannot save %s\n", qPrintable(arguments.at(3)));
             return 1;

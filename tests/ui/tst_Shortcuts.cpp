@@ -46,7 +46,8 @@ private:
 void ShortcutsTest::init()
 {
     OpenFreshWindow(feedback_, form_);
-    for (QCheckBox* box : {form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512})
+    for (QCheckBox* box : {form_->Row(TAlgorithm::Md5).Check, form_->Row(TAlgorithm::Sha1).Check,
+                           form_->Row(TAlgorithm::Sha256).Check, form_->Row(TAlgorithm::Sha512).Check})
         box->setChecked(true);
     // Groups of 8: a value copied as shown holds spaces.
     form_->GRP_Groups->setItemIndex(3);
@@ -82,7 +83,7 @@ void ShortcutsTest::TakeAbcFile()
         return path;
     };
     PressWithCtrl(Qt::Key_O);
-    QTRY_COMPARE_WITH_TIMEOUT(Shown(form_->EditSHA512), AbcSHA512, kJobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Shown(form_->Row(TAlgorithm::Sha512).Edit), AbcSHA512, kJobTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
     form_->ChooseFile = nullptr;
 }
@@ -92,11 +93,11 @@ void ShortcutsTest::tooltipsNameTheirKeys()
     const QList<QPair<TSpeedButton*, const char*>> shown = {
         {form_->BTN_OpenFileName, "Sélectionner un fichier (Ctrl+O)"},
         {form_->BTN_CopyAll, "Copier tout (Ctrl+Maj+C)"},
-        {form_->BTN_CopyCRC32, "Copier CRC32 (Ctrl+1)"},
-        {form_->BTN_CopyMD5, "Copier MD5 (Ctrl+2)"},
-        {form_->BTN_CopySHA1, "Copier SHA-1 (Ctrl+3)"},
-        {form_->BTN_CopySHA256, "Copier SHA-256 (Ctrl+4)"},
-        {form_->BTN_CopySHA512, "Copier SHA-512 (Ctrl+5)"},
+        {form_->Row(TAlgorithm::Crc32).Copy, "Copier CRC32 (Ctrl+1)"},
+        {form_->Row(TAlgorithm::Md5).Copy, "Copier MD5 (Ctrl+2)"},
+        {form_->Row(TAlgorithm::Sha1).Copy, "Copier SHA-1 (Ctrl+3)"},
+        {form_->Row(TAlgorithm::Sha256).Copy, "Copier SHA-256 (Ctrl+4)"},
+        {form_->Row(TAlgorithm::Sha512).Copy, "Copier SHA-512 (Ctrl+5)"},
         {form_->BTN_PasteCompare, "Coller un hash et comparer (Ctrl+Maj+V)"},
         {form_->BTN_Calculate, "Recalculer les hashs sélectionnés (F5)"},
         {form_->BTN_Stop, "Arrêter tous les calculs en cours (Échap)"},
@@ -118,7 +119,7 @@ void ShortcutsTest::greyedButtonsRefuseTheirShortcuts()
     QTest::keyClick(form_.get(), Qt::Key_F5);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QCOMPARE(feedback_->beeps, 0);
-    QVERIFY(form_->EditCRC32->text().isEmpty());
+    QVERIFY(form_->Row(TAlgorithm::Crc32).Edit->text().isEmpty());
 }
 
 void ShortcutsTest::openComputeCopyPasteAndRecalculateFromTheKeyboard()
@@ -130,31 +131,32 @@ void ShortcutsTest::openComputeCopyPasteAndRecalculateFromTheKeyboard()
 
     // Ctrl+1 to Ctrl+5 copy each field as it is shown, group spaces included.
     const QList<QPair<Qt::Key, TCaseEdit*>> copies = {
-        {Qt::Key_1, form_->EditCRC32},  {Qt::Key_2, form_->EditMD5},    {Qt::Key_3, form_->EditSHA1},
-        {Qt::Key_4, form_->EditSHA256}, {Qt::Key_5, form_->EditSHA512},
+        {Qt::Key_1, form_->Row(TAlgorithm::Crc32).Edit},  {Qt::Key_2, form_->Row(TAlgorithm::Md5).Edit},
+        {Qt::Key_3, form_->Row(TAlgorithm::Sha1).Edit},   {Qt::Key_4, form_->Row(TAlgorithm::Sha256).Edit},
+        {Qt::Key_5, form_->Row(TAlgorithm::Sha512).Edit},
     };
     for (const auto& [key, field] : copies) {
         PressWithCtrl(key);
         QCOMPARE(clipboard->text(), field->text());
     }
-    QVERIFY(form_->EditSHA256->text().contains(QLatin1Char(' ')));
+    QVERIFY(form_->Row(TAlgorithm::Sha256).Edit->text().contains(QLatin1Char(' ')));
 
     // Ctrl+Shift+C copies the report, values as shown.
     PressWithCtrl(Qt::Key_C, Qt::ShiftModifier);
     QVERIFY(clipboard->text().startsWith(QStringLiteral("Quorvel")));
-    QVERIFY(clipboard->text().contains(form_->EditSHA256->text()));
+    QVERIFY(clipboard->text().contains(form_->Row(TAlgorithm::Sha256).Edit->text()));
 
     // Ctrl+Shift+V pastes into the reference and compares, also with the focus in the reference field.
     form_->EditCompare->setFocus();
     clipboard->setText(AbcSHA256.toUpper());
     PressWithCtrl(Qt::Key_V, Qt::ShiftModifier);
     QCOMPARE(RemoveChar(form_->EditCompare->text(), GroupSeparator), AbcSHA256);
-    QCOMPARE(FieldFontColor(form_->EditSHA256), FieldGreen);
+    QCOMPARE(FieldFontColor(form_->Row(TAlgorithm::Sha256).Edit), FieldGreen);
 
     // F5 computes again: a field spoiled by hand shows the digest once more.
-    form_->EditMD5->setText(QStringLiteral("spoiled"));
+    form_->Row(TAlgorithm::Md5).Edit->setText(QStringLiteral("spoiled"));
     QTest::keyClick(form_.get(), Qt::Key_F5);
-    QTRY_COMPARE_WITH_TIMEOUT(Shown(form_->EditMD5), AbcMD5, kJobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Shown(form_->Row(TAlgorithm::Md5).Edit), AbcMD5, kJobTimeoutMs);
 }
 
 void ShortcutsTest::ctrlClickStillCopiesWithoutSpaces()
@@ -163,7 +165,7 @@ void ShortcutsTest::ctrlClickStillCopiesWithoutSpaces()
     if (QTest::currentTestFailed())
         return;
     QTest::keyPress(KeyTarget(), Qt::Key_Control, Qt::ControlModifier);
-    form_->BTN_CopySHA256->click();
+    form_->Row(TAlgorithm::Sha256).Copy->click();
     QTest::keyRelease(KeyTarget(), Qt::Key_Control, Qt::NoModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), AbcSHA256);
 }

@@ -96,9 +96,9 @@ std::unique_ptr<TMainForm> ThemeColorsTest::OpenWindowWithMarks()
     form->EditFileName->setText(QStringLiteral("/tmp/abc.txt"));
     form->EditCompare->setText(QStringLiteral("900150983cd24fb0"));
     // A match, a mismatch and a failure text, as the comparison and the jobs mark them.
-    SetFieldFontColor(form->EditMD5, FieldGreen);
-    SetFieldFontColor(form->EditSHA1, FieldRed);
-    SetFieldFontColor(form->EditSHA512, FieldRed);
+    SetFieldFontColor(form->Row(TAlgorithm::Md5).Edit, FieldGreen);
+    SetFieldFontColor(form->Row(TAlgorithm::Sha1).Edit, FieldRed);
+    SetFieldFontColor(form->Row(TAlgorithm::Sha512).Edit, FieldRed);
     form->show();
     return form;
 }
@@ -108,15 +108,17 @@ QList<TextOnGround> ThemeColorsTest::Texts(const TMainForm& form) const
     const QColor window = form.palette().color(QPalette::Window);
     QList<TextOnGround> texts;
     for (const QLabel* label : {form.LabelPrgName, form.LabelCopyR, form.LBL_File, form.LabelFileInfo,
-                                form.LBL_Drag, form.LBL_Compare, form.Label4}) {
+                                form.LBL_Drag, form.LBL_Compare, form.Row(TAlgorithm::Crc32).Colon}) {
         texts.append({label->objectName(), label->palette().color(QPalette::WindowText), window});
     }
     texts.append({QStringLiteral("ASLink"), form.ASLink->fontColor(), window});
     texts.append({QStringLiteral("ASLink under the mouse"), form.ASLink->linkColor(), window});
-    texts.append(
-        {QStringLiteral("CheckCRC32"), form.CheckCRC32->palette().color(QPalette::WindowText), window});
-    for (const TCaseEdit* field : {form.EditFileName, form.EditCRC32, form.EditMD5, form.EditSHA1,
-                                   form.EditSHA512, static_cast<TCaseEdit*>(form.EditCompare)}) {
+    texts.append({QStringLiteral("CheckCRC32"),
+                  form.Row(TAlgorithm::Crc32).Check->palette().color(QPalette::WindowText), window});
+    for (const TCaseEdit* field :
+         {form.EditFileName, form.Row(TAlgorithm::Crc32).Edit, form.Row(TAlgorithm::Md5).Edit,
+          form.Row(TAlgorithm::Sha1).Edit, form.Row(TAlgorithm::Sha512).Edit,
+          static_cast<TCaseEdit*>(form.EditCompare)}) {
         texts.append({field->objectName(), field->palette().color(QPalette::Text),
                       field->palette().color(QPalette::Base)});
     }
@@ -130,10 +132,10 @@ void ThemeColorsTest::theDesignedColoursStayOnTheLightDefault()
     QCOMPARE(form->LBL_Compare->palette().color(QPalette::WindowText), DesignNavy);
     QCOMPARE(form->LBL_Drag->palette().color(QPalette::WindowText), DesignSilver);
     QCOMPARE(form->ASLink->fontColor(), DesignNavy);
-    QCOMPARE(FieldFontColor(form->EditMD5), FieldGreen);
-    QCOMPARE(FieldFontColor(form->EditSHA1), FieldRed);
-    QCOMPARE(FieldFontColor(form->EditCRC32), FieldBlack);
-    QCOMPARE(form->EditSHA256->palette().color(QPalette::Base),
+    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Md5).Edit), FieldGreen);
+    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Sha1).Edit), FieldRed);
+    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Crc32).Edit), FieldBlack);
+    QCOMPARE(form->Row(TAlgorithm::Sha256).Edit->palette().color(QPalette::Base),
              form->palette().color(QPalette::Window).darker(105));
     // The table of the design, for the record: the faint silver hint and the grey copyright are designed
     // to recede, the verdict colours are the design's.
@@ -177,13 +179,14 @@ void ThemeColorsTest::everyTextIsReadableOnOtherPalettes()
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
 
     // Green and red stay two colours, not two greys: their hues lie far apart.
-    const QColor green = FieldFontColor(form->EditMD5).toHsl();
-    const QColor red = FieldFontColor(form->EditSHA1).toHsl();
+    const QColor green = FieldFontColor(form->Row(TAlgorithm::Md5).Edit).toHsl();
+    const QColor red = FieldFontColor(form->Row(TAlgorithm::Sha1).Edit).toHsl();
     QVERIFY(green.hslSaturationF() > 0.3F && red.hslSaturationF() > 0.3F);
     const int hueGap = qAbs(green.hslHue() - red.hslHue());
     QVERIFY2(qMin(hueGap, 360 - hueGap) >= 90, qPrintable(QString::number(hueGap)));
     // The read-only fields still stand apart from the window.
-    QVERIFY(form->EditSHA256->palette().color(QPalette::Base) != form->palette().color(QPalette::Window));
+    QVERIFY(form->Row(TAlgorithm::Sha256).Edit->palette().color(QPalette::Base) !=
+            form->palette().color(QPalette::Window));
 }
 
 QTEST_MAIN(ThemeColorsTest)
