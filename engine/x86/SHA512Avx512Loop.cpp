@@ -1,5 +1,5 @@
 // SHA-512 compression (FIPS 180-4, section 6.4.2) for cores whose op cache the fully unrolled
-// kernel overflows (AMD Zen 4 and 5): the same scalar rounds, but in a loop of sixteen, so that the
+// kernel overflows (AMD Zen 4 and 5): the same scalar rounds, but in a loop of thirty-two, so that the
 // whole kernel runs from the op cache instead of the decoders. The schedule of the next four blocks
 // is computed in 512-bit registers in eight-pair turns, one turn beside the first sixteen rounds of
 // each block, half of it before each eight.
@@ -66,9 +66,15 @@ __attribute__((always_inline)) inline void Block(uint64_t (&s)[8], const uint64_
         wk += 4 * Stride;
         SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
     }
+    // Thirty-two rounds a turn measured 2% faster on Zen 5 than sixteen (fewer copies where the
+    // working variables meet at the loop's end) and as fast as no loop at all.
 #pragma GCC unroll 1
-    for (int t = 16; t < 80; t += 16) {
+    for (int t = 16; t < 80; t += 32) {
         const uint64_t* wk = schedule + 4 * Stride * (t / 8);
+        SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
+        wk += 4 * Stride;
+        SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
+        wk += 4 * Stride;
         SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
         wk += 4 * Stride;
         SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
