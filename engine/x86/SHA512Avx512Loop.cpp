@@ -1,5 +1,5 @@
 // SHA-512 compression (FIPS 180-4, section 6.4.2) for cores whose op cache the fully unrolled
-// kernel overflows (AMD Zen 4 and 5): the same scalar rounds, but in a loop of sixteen, so that the
+// kernel overflows (AMD Zen 4 and 5): the same scalar rounds, but in a loop of thirty-two, so that the
 // whole kernel runs from the op cache instead of the decoders. The schedule of the next four blocks
 // is computed in 512-bit registers in eight-pair turns, one turn beside the first sixteen rounds of
 // each block, half of it before each eight.
@@ -8,12 +8,45 @@
 #include "X86Kernels.h"
 
 #include <cstring>
+#include <immintrin.h>
 
 namespace quorvel {
 namespace {
 
 using namespace sha512_rounds;
 using namespace sha512_schedule;
+
+// The round of SHA512Rounds.h with b & c taken as b & ~(b ^ c) from the b ^ c handed on, in one
+// andn instead of a copy and an and: one instruction fewer per round, which these cores, short of
+// issue slots rather than of latency here, turn into speed (5.75 -> 5.65 cycles a round on Zen 5).
+#define SHA512_ROUND_ANDN(a, b, c, d, e, f, g, h, t, bc, ab)                                                 \
+    do {                                                                                                     \
+        h += wk[t];                                                                                          \
+        Pin(h);                                                                                              \
+        uint64_t m = _andn_u64(bc, b);                                                                       \
+        Pin(m);                                                                                              \
+        m -= d;                                                                                              \
+        Pin(m);                                                                                              \
+        d += h;                                                                                              \
+        Pin(d);                                                                                              \
+        uint64_t ch = f ^ g;                                                                                 \
+        Pin(ch);                                                                                             \
+        ch &= e;                                                                                             \
+        ch ^= g;                                                                                             \
+        Pin(ch);                                                                                             \
+        d += BigSigma1(e) + ch;                                                                              \
+        ab = a ^ b;                                                                                          \
+        Pin(ab);                                                                                             \
+        bc &= a;                                                                                             \
+        Pin(bc);                                                                                             \
+        m += bc;                                                                                             \
+        Pin(m);                                                                                              \
+        uint64_t s0 = BigSigma0(a);                                                                          \
+        Pin(s0);                                                                                             \
+        m += d;                                                                                              \
+        Pin(m);                                                                                              \
+        h = m + s0;                                                                                          \
+    } while (0)
 
 // The 80 rounds of the block whose W + K lie at schedule, a pair every 8 entries; when there is a
 // next group, turn j of its schedule runs beside the first sixteen.
@@ -27,18 +60,24 @@ __attribute__((always_inline)) inline void Block(uint64_t (&s)[8], const uint64_
         const uint64_t* wk = schedule;
         if (next != nullptr)
             next->Turn<0, 4>(j);
-        SHA512_EIGHT_ROUNDS(wk, Stride);
+        SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
         if (next != nullptr)
             next->Turn<4, 8>(j);
         wk += 4 * Stride;
-        SHA512_EIGHT_ROUNDS(wk, Stride);
+        SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
     }
+    // Thirty-two rounds a turn measured 2% faster on Zen 5 than sixteen (fewer copies where the
+    // working variables meet at the loop's end) and as fast as no loop at all.
 #pragma GCC unroll 1
-    for (int t = 16; t < 80; t += 16) {
+    for (int t = 16; t < 80; t += 32) {
         const uint64_t* wk = schedule + 4 * Stride * (t / 8);
-        SHA512_EIGHT_ROUNDS(wk, Stride);
+        SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
         wk += 4 * Stride;
-        SHA512_EIGHT_ROUNDS(wk, Stride);
+        SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
+        wk += 4 * Stride;
+        SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
+        wk += 4 * Stride;
+        SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND_ANDN, wk, Stride);
     }
     s[0] += a;
     s[1] += b;

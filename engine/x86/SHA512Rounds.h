@@ -57,17 +57,20 @@ inline void Pin(uint64_t& v)
         h = m + s0;                                                                                          \
     } while (0)
 
-#define SHA512_EIGHT_ROUNDS(wk, Stride)                                                                      \
+// Eight rounds of the given round macro, which takes the arguments of SHA512_ROUND.
+#define SHA512_EIGHT_ROUNDS_WITH(ROUND, wk, Stride)                                                          \
     do {                                                                                                     \
-        SHA512_ROUND(a, b, c, d, e, f, g, h, 0, x, y);                                                       \
-        SHA512_ROUND(h, a, b, c, d, e, f, g, 1, y, x);                                                       \
-        SHA512_ROUND(g, h, a, b, c, d, e, f, Stride, x, y);                                                  \
-        SHA512_ROUND(f, g, h, a, b, c, d, e, Stride + 1, y, x);                                              \
-        SHA512_ROUND(e, f, g, h, a, b, c, d, 2 * Stride, x, y);                                              \
-        SHA512_ROUND(d, e, f, g, h, a, b, c, 2 * Stride + 1, y, x);                                          \
-        SHA512_ROUND(c, d, e, f, g, h, a, b, 3 * Stride, x, y);                                              \
-        SHA512_ROUND(b, c, d, e, f, g, h, a, 3 * Stride + 1, y, x);                                          \
+        ROUND(a, b, c, d, e, f, g, h, 0, x, y);                                                              \
+        ROUND(h, a, b, c, d, e, f, g, 1, y, x);                                                              \
+        ROUND(g, h, a, b, c, d, e, f, Stride, x, y);                                                         \
+        ROUND(f, g, h, a, b, c, d, e, Stride + 1, y, x);                                                     \
+        ROUND(e, f, g, h, a, b, c, d, 2 * Stride, x, y);                                                     \
+        ROUND(d, e, f, g, h, a, b, c, 2 * Stride + 1, y, x);                                                 \
+        ROUND(c, d, e, f, g, h, a, b, 3 * Stride, x, y);                                                     \
+        ROUND(b, c, d, e, f, g, h, a, 3 * Stride + 1, y, x);                                                 \
     } while (0)
+
+#define SHA512_EIGHT_ROUNDS(wk, Stride) SHA512_EIGHT_ROUNDS_WITH(SHA512_ROUND, wk, Stride)
 
 // Rounds From to To - 1 (multiples of 8) on the working variables, reading W[t] + K[t] in pairs of
 // words, one pair every Stride entries.
