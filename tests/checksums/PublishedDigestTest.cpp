@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -337,13 +338,27 @@ TEST_F(PublishedDigestTest, GivesUpAtTheDeadline)
 
 TEST_F(PublishedDigestTest, SkipsAnUnreadableList)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     Lay({"SHA256SUMS", AbcSha256 + "  abc.iso\n", TEntryKind::Unreadable});
+    // Root reads every file: as root, this thread takes nobody's file identity for the search, which
+    // also drops root's right to override permissions. Nobody may still pass through the folders.
+    const bool wasRoot = ::geteuid() == 0;
+    if (wasRoot) {
+        ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+        ::setfsuid(65534);
+    }
     const TPublishedDigest found =
         FindPublishedDigest(folder_ + "/abc.iso", TAlgorithmSet().set(),
                             std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    if (wasRoot)
+        ::setfsuid(0);
     EXPECT_EQ(found.Outcome, Outcome::NotFound);
+    // The same list made readable is found: the list was skipped for its mode alone.
+    ASSERT_EQ(::chmod((folder_ + "/SHA256SUMS").c_str(), 0644), 0);
+    EXPECT_EQ(FindPublishedDigest(folder_ + "/abc.iso", TAlgorithmSet().set(),
+                                  std::chrono::steady_clock::now() + std::chrono::minutes(1))
+                  .Outcome,
+              Outcome::Found);
 }
 
 TEST_F(PublishedDigestTest, RefusesAListThatCannotBeReadSafely)
