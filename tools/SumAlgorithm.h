@@ -44,6 +44,7 @@ struct TSumResult
 {
     uint16_t Code = 0;
     std::string Hex;
+    bool Changed = false; // read whole, but the file was written, touched or replaced meanwhile
 };
 
 using TSumResults = std::array<TSumResult, SumAlgorithmCount>;
