@@ -66,6 +66,11 @@ public:
     // The colour of the filled part: the palette's highlight, light enough for the text to keep its contrast.
     QColor ProgressColor() const;
 
+    // A result whose file changed while it was read: marked, the tooltip and accessible description
+    // say so. Unmarking takes that text away again.
+    void SetChangedMark(bool changed, const QString& description = QString());
+    bool ChangedMark() const { return changedMark_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void PaintProgress(QPainter& painter) const;
@@ -75,6 +80,7 @@ protected:
     TCaseValidator* validator_;
 
 private:
+    bool changedMark_ = false;
     bool showsProgress_ = false;
     double progressFraction_ = -1;
     QString toolTipBeforeProgress_;

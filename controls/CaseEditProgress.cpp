@@ -1,4 +1,5 @@
-// The case edit's progress bar: a light fill behind a running job's text, with its tooltip.
+// The case edit's marks of a read: a light progress fill behind a running job's text, and the changed-file
+// mark.
 #include "CaseEdit.h"
 
 #include <QPainter>
@@ -34,6 +35,15 @@ void TCaseEdit::ClearProgress()
     setToolTip(toolTipBeforeProgress_);
     setAccessibleDescription(descriptionBeforeProgress_);
     update();
+}
+
+void TCaseEdit::SetChangedMark(bool changed, const QString& description)
+{
+    if (!changed && !changedMark_)
+        return;
+    changedMark_ = changed;
+    setToolTip(changed ? description : QString());
+    setAccessibleDescription(changed ? description : QString());
 }
 
 QColor TCaseEdit::ProgressColor() const

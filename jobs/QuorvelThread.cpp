@@ -4,9 +4,23 @@
 #include <QFile>
 
 namespace quorvel {
+namespace {
+
+void (*BlockHookForTests)(TReadWatch&, void*) = nullptr;
+void* BlockHookContextForTests = nullptr;
+
+} // namespace
+
+void TDigestThread::SetBlockHookForTests(void (*hook)(TReadWatch&, void*), void* context)
+{
+    BlockHookForTests = hook;
+    BlockHookContextForTests = context;
+}
 
 TDigestThread::TDigestThread(QObject* parent) : QThread(parent)
 {
+    watch_.AfterBlock = BlockHookForTests;
+    watch_.AfterBlockContext = BlockHookContextForTests;
     // Queued: finished is emitted on the worker thread, the hand-over belongs to the owner's thread.
     connect(this, &QThread::finished, this, &TDigestThread::AnnounceTermination, Qt::QueuedConnection);
 }
@@ -39,6 +53,8 @@ bool TDigestThread::Resume()
 
 void TDigestThread::run()
 {
+    // The engine counts this worker's bytes and compares the file's state before and after the read.
+    const TReadWatchScope watching(&watch_);
     // The whole path goes to the engine: a shortened one could name another file.
     DigestWithEngine(fileName_.toStdString(), Buffer.data(), WorkerBufferSize, errorCode_);
 }

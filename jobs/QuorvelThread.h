@@ -3,6 +3,7 @@
 
 #include "CRC32.h"
 #include "MD5.h"
+#include "ReadWatch.h"
 #include "SHA1.h"
 #include "SHA256.h"
 #include "SHA512.h"
@@ -44,6 +45,15 @@ public:
     // 0 on success, the system's error code when the file could not be read, 65535 when stopped.
     uint16_t ErrorCode() const { return errorCode_; }
 
+    // How far the read has come; its counters may be read from any thread while the worker runs.
+    const TReadWatch& Watch() const { return watch_; }
+    // The file was read whole but written, truncated, touched or replaced meanwhile: its digest
+    // describes no version of it. Read in the Terminated slots.
+    bool ChangedDuringRead() const { return errorCode_ == 0 && watch_.Changed; }
+
+    // For tests: every worker created from now on calls hook on its own thread after each block.
+    static void SetBlockHookForTests(void (*hook)(TReadWatch&, void*), void* context);
+
     // Lets the suspended worker run, at WorkerPriority. False when the system could not start its thread
     // (QThread::start only warns): then the body never runs and Terminated is never emitted.
     bool Resume();
@@ -65,6 +75,7 @@ private:
 
     QByteArray fileName_;
     std::array<uint8_t, WorkerBufferSize> Buffer{};
+    TReadWatch watch_;
     uint16_t errorCode_ = 0;
 };
 

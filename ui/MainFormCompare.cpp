@@ -93,13 +93,18 @@ void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
         ShowLogo(*this, LogoRed);
         break;
     }
+    // A digest of a file that changed while it was read matches no version of it.
+    if (field->ChangedMark()) {
+        SetFieldFontColor(field, FieldRed);
+        ShowLogo(*this, LogoRed);
+    }
 }
 
 void TMainForm::ResetCompareMarks()
 {
     ShowLogo(*this, LogoGrey);
     for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512})
-        SetFieldFontColor(field, FieldBlack);
+        SetFieldFontColor(field, field->ChangedMark() ? FieldRed : FieldBlack);
 }
 
 } // namespace quorvel

@@ -2,6 +2,8 @@
 #include "CaseEdit.h"
 #include "DigestText.h"
 #include "Feedback.h"
+#include "FieldColor.h"
+#include "JobProgress.h"
 #include "MainForm.h"
 #include "ProgramFacts.h"
 #include "QuorvelThread.h"
@@ -20,7 +22,6 @@
 
 namespace quorvel {
 namespace {
-
 
 // The start routine shared by the five algorithms. The worker is created and its reference set
 // before the pump, so that a second start of the same algorithm inside the pump (a box ticked,
@@ -41,6 +42,7 @@ void StartJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, const Q
     try {
         form.SetBusyControls();
         field->setText(LoadStr(strings::Running));
+        field->SetChangedMark(false);
         worker = new TWorker;
         job = worker;
         worker->SetFileName(fileName);
@@ -52,6 +54,8 @@ void StartJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, const Q
             job = nullptr;
             form.ShowJobError(field, static_cast<uint16_t>(EAGAIN));
             form.SetIdleControls();
+        } else {
+            TJobProgress::Of(&form).Watch(field, worker);
         }
     } catch (...) {
         // A worker that never ran would hold its reference for ever and keep the window from closing.
@@ -69,11 +73,17 @@ void CollectJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, TSpee
                 TDigestThread* finished, ResultText resultText)
 {
     auto* worker = static_cast<TWorker*>(finished);
+    TJobProgress::Of(&form).Forget(field);
     try {
         if (worker->ErrorCode() == ResultSuccess) {
             field->setText(resultText(*worker));
             form.ApplyGrouping(field, form.GRP_Groups->itemIndex());
             form.ApplyCharCase(field, form.CHK_Maj->isChecked());
+            if (worker->ChangedDuringRead()) {
+                // Shown all the same, but in red, and no comparison turns it green.
+                field->SetChangedMark(true, LoadStr(strings::ChangedDuringRead));
+                SetFieldFontColor(field, FieldRed);
+            }
             form.CompareWithReference(form.EditCompare->text());
             form.BTN_CopyAll->setEnabled(true);
             copyButton->setEnabled(true);
@@ -187,8 +197,10 @@ void TMainForm::ClearResults()
     EditFileName->clear();
     LabelFileInfo->clear();
     ResetCompareMarks();
-    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512})
+    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512}) {
         field->clear();
+        field->SetChangedMark(false);
+    }
     for (TSpeedButton* button :
          {BTN_CopyAll, BTN_CopyCRC32, BTN_CopyMD5, BTN_CopySHA1, BTN_CopySHA256, BTN_CopySHA512})
         button->setEnabled(false);
