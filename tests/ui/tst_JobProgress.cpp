@@ -7,12 +7,15 @@
 #include "ValidateEdit.h"
 #include "WindowTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
@@ -81,6 +84,27 @@ private:
         return QTest::qWaitFor([this] { return form_->JobsIdle(); }, kJobTimeoutMs);
     }
 
+    // With QUORVEL_PROGRESS_SCREENSHOT=FILE on a real display (Xvfb): the window and the field's tooltip.
+    void SaveScreenshot(TCaseEdit* field)
+    {
+        const QString target = qEnvironmentVariable("QUORVEL_PROGRESS_SCREENSHOT");
+        if (target.isEmpty())
+            return;
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        const QPoint below = field->mapToGlobal(QPoint(field->width() / 3, field->height()));
+        QToolTip::showText(below, field->toolTip(), field);
+        QTRY_VERIFY(QToolTip::isVisible());
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QTipLabel"))
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        QApplication::processEvents();
+        const QRect frame = form_->frameGeometry();
+        QVERIFY(
+            form_->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(target));
+    }
+
     QTemporaryDir folder_;
     BlockGate gate_;
     std::unique_ptr<TMainForm> form_;
@@ -119,6 +143,7 @@ void JobProgressTest::barShowsTheShareReadAndGoesOnStop()
     QCOMPARE(field->accessibleDescription(), field->toolTip());
     // Fields of ticked-off algorithms stay bare.
     QVERIFY(!form_->EditMD5->ShowsProgress());
+    SaveScreenshot(field);
 
     form_->BTN_Stop->click();
     gate_.released.release();
