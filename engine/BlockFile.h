@@ -84,11 +84,7 @@ void ReadFileInBlocks(const std::string& fileName, void* buffer, uint16_t buffer
             errorCode = ResultStopped;
     }
     if (regular && errorCode == ResultSuccess) {
-        // The open handle tells of writes and truncation, the name of a replacement by rename.
-        TFileState afterOpen;
-        TFileState afterName;
-        watch->Changed = !RegularFileState(file.Descriptor(), afterOpen) || !(afterOpen == before) ||
-                         !RegularFileState(fileName, afterName) || !(afterName == before);
+        watch->Changed = FileChangedSince(before, file.Descriptor(), fileName);
     }
     file.Close();
     finish();

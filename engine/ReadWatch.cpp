@@ -46,4 +46,16 @@ bool RegularFileState(const std::string& fileName, TFileState& state)
     return ::stat(fileName.c_str(), &facts) == 0 && StateFromFacts(facts, state);
 }
 
+bool FileChangedSince(const TFileState& before, int fd, const std::string& fileName)
+{
+    TFileState now;
+    if (!RegularFileState(fd, now) || !(now == before))
+        return true;
+    struct stat facts
+    {};
+    if (::stat(fileName.c_str(), &facts) != 0)
+        return false;
+    return !StateFromFacts(facts, now) || !(now == before);
+}
+
 } // namespace quorvel

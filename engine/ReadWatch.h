@@ -66,4 +66,9 @@ private:
 bool RegularFileState(int fd, TFileState& state);
 bool RegularFileState(const std::string& fileName, TFileState& state);
 
+// Whether the regular file opened as fd, whose state was before at the open, changed since: its handle
+// tells of writes, truncation and touches, its name of a replacement. A name that now names nothing
+// (the file was deleted or moved away) changes nothing that was read.
+bool FileChangedSince(const TFileState& before, int fd, const std::string& fileName);
+
 } // namespace quorvel

@@ -107,6 +107,8 @@ TEST(ReadWatch, TellsAFileThatChangedDuringTheRead)
              ASSERT_EQ(std::rename(other.c_str(), p.c_str()), 0);
          },
          true},
+        {"deleted: what was read stays whole",
+         [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }, false},
         {"touched only",
          [](const std::string& p) { ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), nullptr, 0), 0); }, true},
     };
