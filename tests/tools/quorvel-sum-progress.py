@@ -36,7 +36,7 @@ def read_until(fd, wanted, seen, timeout=60):
     return seen
 
 
-def run_on_terminal(extra_args):
+def run_on_terminal(extra_args, line_expected=True):
     """Feeds a FIFO in two steps; returns (stdout, terminal bytes, status, digest of what was fed)."""
     with tempfile.TemporaryDirectory() as work:
         fifo = os.path.join(work, "fifo")
@@ -51,7 +51,8 @@ def run_on_terminal(extra_args):
             writer.write(first)
             writer.flush()
             # The line comes once the input has been read for half a second: wait for it, data held back.
-            seen = read_until(master, b"/s", b"")
+            # Where no line may come, give it well over that half second to show that none does.
+            seen = read_until(master, b"/s", b"", timeout=60 if line_expected else 2)
             writer.write(second)
         out = child.stdout.read()
         status = child.wait()
@@ -68,7 +69,7 @@ check(re.search(rb"\r\x1b\[K\[1/1\] 2\.[89] MB [0-9.]+ [kMG]?B/s", terminal) is 
 check(b"%" not in terminal, "no percent for a stream of unknown length")
 check(terminal.endswith(b"\r\x1b[K"), "the line is cleared at the end: %r" % terminal[-40:])
 
-out, terminal, status, _ = run_on_terminal(["--no-progress"])
+out, terminal, status, _ = run_on_terminal(["--no-progress"], line_expected=False)
 check(status == 0 and terminal == b"", "--no-progress writes nothing on the terminal: %r" % terminal[:80])
 
 # No terminal: nothing by default; --progress asks for the line all the same.
