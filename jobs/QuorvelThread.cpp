@@ -1,4 +1,4 @@
-// The worker threads' shared life cycle: suspended creation, one run, hand-over, self-deletion.
+// The worker thread's life: suspended creation, one run, the result handed over, self-deletion.
 #include "QuorvelThread.h"
 
 #include <QFile>
@@ -17,8 +17,9 @@ void TDigestThread::SetBlockHookForTests(void (*hook)(TReadWatch&, void*), void*
     BlockHookContextForTests = context;
 }
 
-TDigestThread::TDigestThread(QObject* parent) : QThread(parent)
+TDigestThread::TDigestThread(TAlgorithm algorithm, QObject* parent) : QThread(parent)
 {
+    result_.Algorithm = algorithm;
     watch_.AfterBlock = BlockHookForTests;
     watch_.AfterBlockContext = BlockHookContextForTests;
     // Queued: finished is emitted on the worker thread, the hand-over belongs to the owner's thread.
@@ -28,9 +29,8 @@ TDigestThread::TDigestThread(QObject* parent) : QThread(parent)
 TDigestThread::~TDigestThread()
 {
     // Reached while running only if someone other than the worker deletes it: destroying a running
-    // QThread ends the process, so wait for the body instead (a stop request makes that short).
-    // Each class that holds a result field waits in its own destructor too, since the body writes
-    // that field and calls the class's routine: both must outlive the body.
+    // QThread ends the process, and the body writes into this object, so wait for it (a stop request
+    // makes that short). No class derives from this one, so this is the only wait there is.
     wait();
 }
 
@@ -56,12 +56,15 @@ void TDigestThread::run()
     // The engine counts this worker's bytes and compares the file's state before and after the read.
     const TReadWatchScope watching(&watch_);
     // The whole path goes to the engine: a shortened one could name another file.
-    DigestWithEngine(fileName_.toStdString(), Buffer.data(), WorkerBufferSize, errorCode_);
+    AlgorithmRow(result_.Algorithm)
+        .DigestFile(fileName_.toStdString(), result_.Digest, Buffer.data(), WorkerBufferSize,
+                    result_.ErrorCode);
+    result_.ChangedDuringRead = result_.ErrorCode == ResultSuccess && watch_.Changed;
 }
 
 void TDigestThread::AnnounceTermination()
 {
-    emit Terminated(this);
+    emit Terminated(result_);
     deleteLater();
 }
 

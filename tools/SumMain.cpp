@@ -25,10 +25,10 @@ void WriteText(std::FILE* stream, std::string_view text)
 }
 
 // The first failing algorithm's code, if any chosen algorithm failed.
-std::optional<uint16_t> FirstFailure(const TSumAlgorithmSet& algorithms, const TSumResults& results)
+std::optional<uint16_t> FirstFailure(const TAlgorithmSet& algorithms, const TSumResults& results)
 {
-    for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
-        const size_t index = SumAlgorithmIndex(algorithm);
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        const size_t index = AlgorithmIndex(algorithm);
         if (algorithms.test(index) && results[index].Code != ResultSuccess)
             return results[index].Code;
     }
@@ -36,10 +36,10 @@ std::optional<uint16_t> FirstFailure(const TSumAlgorithmSet& algorithms, const T
 }
 
 // A file read whole that changed meanwhile: every algorithm saw the same reading.
-bool ChangedWhileRead(const TSumAlgorithmSet& algorithms, const TSumResults& results)
+bool ChangedWhileRead(const TAlgorithmSet& algorithms, const TSumResults& results)
 {
-    for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
-        if (algorithms.test(SumAlgorithmIndex(algorithm)) && results[SumAlgorithmIndex(algorithm)].Changed)
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        if (algorithms.test(AlgorithmIndex(algorithm)) && results[AlgorithmIndex(algorithm)].Changed)
             return true;
     }
     return false;

@@ -58,7 +58,8 @@ std::string SumProgressText(size_t job, size_t jobs, uint64_t bytesRead, int64_t
     }
     const double total = static_cast<double>(totalBytes);
     const double share = totalBytes == 0 ? 1 : std::min(bytes / total, 1.0);
-    const std::string left = speed > 0 ? TimeText((total - std::min(bytes, total)) / speed) : std::string("?");
+    const std::string left =
+        speed > 0 ? TimeText((total - std::min(bytes, total)) / speed) : std::string("?");
     std::snprintf(text, sizeof text, "[%zu/%zu] %d%% %s/s %s left", job + 1, jobs,
                   static_cast<int>(std::floor(share * 100)), ByteText(speed).c_str(), left.c_str());
     return text;

@@ -19,7 +19,7 @@ inline constexpr size_t SumRingBlockSize = 256 * 1024;
 struct TSumJob
 {
     std::string FileName;
-    TSumAlgorithmSet Algorithms;
+    TAlgorithmSet Algorithms;
 };
 
 // How far the reader has come, for whoever watches from another thread; no lock, no wait for the reader.
@@ -38,7 +38,7 @@ class TSumRunner
 {
 public:
     // standardInputClosed: descriptor 0 was closed at start, so "-" fails with EBADF.
-    TSumRunner(const TSumAlgorithmSet& algorithms, bool standardInputClosed);
+    TSumRunner(const TAlgorithmSet& algorithms, bool standardInputClosed);
 
     using TReport = std::function<void(const std::string& fileName, const TSumResults& results)>;
 
@@ -55,8 +55,8 @@ public:
 
 private:
     TSumReadProgress* progress_ = nullptr;
-    std::vector<TSumAlgorithm> chosen_;
-    TSumAlgorithmSet chosenSet_;
+    std::vector<TAlgorithm> chosen_;
+    TAlgorithmSet chosenSet_;
     bool standardInputClosed_;
 };
 

@@ -52,36 +52,26 @@ void TMainForm::CompareWithReference(const QString& text)
 {
     const QString reference = ReferenceOfText(text);
     ResetCompareMarks();
-    TCaseEdit* field = nullptr;
-    switch (CompareTargetOfLength(reference.size())) {
-    case TCompareTarget::None:
+    const std::optional<TAlgorithm> target = CompareTargetOfLength(reference.size());
+    if (!target)
         return;
-    case TCompareTarget::CRC32:
-        field = EditCRC32;
-        break;
-    case TCompareTarget::MD5:
-        field = EditMD5;
-        break;
-    case TCompareTarget::SHA1:
-        field = EditSHA1;
-        break;
-    case TCompareTarget::SHA256:
-        field = EditSHA256;
-        break;
-    case TCompareTarget::SHA512:
-        field = EditSHA512;
-        break;
-    }
-    CompareField(field, reference);
+    CompareField(Row(*target).Edit, reference);
 }
 
 void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
 {
     if (field == nullptr)
         return;
-    switch (CompareVerdict(field->text(), reference)) {
+    const TCompareVerdict verdict = CompareVerdict(field->text(), reference);
+    // A digest of a file that changed while it was read matches no version of it: it stays red.
+    if (field->ChangedMark() && verdict != TCompareVerdict::Unrelated) {
+        SetFieldFontColor(field, FieldRed);
+        ShowLogo(*this, LogoRed);
+        return;
+    }
+    switch (verdict) {
     case TCompareVerdict::Unrelated:
-        SetFieldFontColor(field, FieldBlack);
+        SetFieldFontColor(field, field->ChangedMark() ? FieldRed : FieldBlack);
         ShowLogo(*this, LogoGrey);
         break;
     case TCompareVerdict::Match:
@@ -93,17 +83,12 @@ void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
         ShowLogo(*this, LogoRed);
         break;
     }
-    // A digest of a file that changed while it was read matches no version of it.
-    if (field->ChangedMark()) {
-        SetFieldFontColor(field, FieldRed);
-        ShowLogo(*this, LogoRed);
-    }
 }
 
 void TMainForm::ResetCompareMarks()
 {
     ShowLogo(*this, LogoGrey);
-    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512})
+    for (TCaseEdit* field : ResultFields())
         SetFieldFontColor(field, field->ChangedMark() ? FieldRed : FieldBlack);
 }
 

@@ -57,6 +57,14 @@ inline constexpr const char* MinutesSeconds = "%s min %s s";
 inline constexpr const char* HoursMinutes = "%s h %s min";
 // A result whose file was written, truncated, touched or replaced while it was read.
 inline constexpr const char* ChangedDuringRead = "Le fichier a changé pendant le calcul";
+// Key names in the hints that name a shortcut.
+inline constexpr const char* CtrlKey = "Ctrl";
+inline constexpr const char* ShiftKey = "Maj";
+inline constexpr const char* EscapeKey = "Échap";
+// What assistive tools say of the pin, and the pin's hint where the desktop cannot keep a window on top.
+inline constexpr const char* PinnedState = "La fenêtre reste au premier plan";
+inline constexpr const char* UnpinnedState = "La fenêtre ne reste pas au premier plan";
+inline constexpr const char* PinUnavailable = "Ce bureau ne permet pas de garder une fenêtre au premier plan";
 } // namespace strings
 
 // A string-table text as the current language shows it.

@@ -49,11 +49,11 @@ protected:
             if (c.blocks++ == 0)
                 (*c.meddle)();
         };
-        TSumRunner runner(TSumAlgorithmSet().set(SumAlgorithmIndex(TSumAlgorithm::Sha256)), false);
+        TSumRunner runner(TAlgorithmSet().set(AlgorithmIndex(TAlgorithm::Sha256)), false);
         runner.SetReadProgress(&progress);
         TSumResult result;
         runner.Run({path}, [&](const std::string&, const TSumResults& results) {
-            result = results[SumAlgorithmIndex(TSumAlgorithm::Sha256)];
+            result = results[AlgorithmIndex(TAlgorithm::Sha256)];
         });
         if (counted != nullptr)
             *counted = progress.BytesRead.load();

@@ -75,9 +75,8 @@ private:
     }
     void TickOnlySHA256()
     {
-        for (QCheckBox* box : {form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA512})
-            box->setChecked(false);
-        form_->CheckSHA256->setChecked(true);
+        for (const auto& row : form_->Rows)
+            row.Check->setChecked(row.Id == TAlgorithm::Sha256);
     }
     bool WaitIdle()
     {
@@ -133,7 +132,7 @@ void JobProgressTest::barShowsTheShareReadAndGoesOnStop()
 {
     DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("four"), QByteArray(4 * Block, 'x'))}));
     QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
-    TCaseEdit* field = form_->EditSHA256;
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
     QTRY_VERIFY(field->ShowsProgress());
     QCOMPARE(field->ProgressShare(), 0.25);
     QCOMPARE(field->text().toLower(), QStringLiteral("calcul en cours...")); // its text, in the case mode
@@ -142,7 +141,7 @@ void JobProgressTest::barShowsTheShareReadAndGoesOnStop()
     QVERIFY2(shape.match(field->toolTip()).hasMatch(), qPrintable(field->toolTip()));
     QCOMPARE(field->accessibleDescription(), field->toolTip());
     // Fields of ticked-off algorithms stay bare.
-    QVERIFY(!form_->EditMD5->ShowsProgress());
+    QVERIFY(!form_->Row(TAlgorithm::Md5).Edit->ShowsProgress());
     SaveScreenshot(field);
 
     form_->BTN_Stop->click();
@@ -159,7 +158,7 @@ void JobProgressTest::barGoesWhenTheJobEnds()
     const QByteArray content(3 * Block + 5, 'y');
     DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("three"), content)}));
     QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
-    TCaseEdit* field = form_->EditSHA256;
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
     QTRY_VERIFY(field->ShowsProgress());
     QCOMPARE(field->ProgressShare(), double(Block) / double(content.size()));
     gate_.released.release();
@@ -206,7 +205,7 @@ void JobProgressTest::fileChangedDuringTheReadStaysRed()
         form_->EditCompare->clear();
         DropUriList(*form_, UriListOf({path}));
         QVERIFY(WaitIdle());
-        TCaseEdit* field = form_->EditSHA256;
+        TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
         const QString digest = Shown(field);
         QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(digest).hasMatch(), c.name);
         QVERIFY2((FieldFontColor(field) == FieldRed) == c.changed, c.name);
@@ -223,8 +222,8 @@ void JobProgressTest::fileChangedDuringTheReadStaysRed()
     gate_.meddle = {};
     DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("calm"), content)}));
     QVERIFY(WaitIdle());
-    QCOMPARE(FieldFontColor(form_->EditSHA256), FieldBlack);
-    QCOMPARE(form_->EditSHA256->toolTip(), QString());
+    QCOMPARE(FieldFontColor(form_->Row(TAlgorithm::Sha256).Edit), FieldBlack);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), QString());
 }
 
 QTEST_MAIN(JobProgressTest)
