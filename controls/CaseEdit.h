@@ -1,8 +1,11 @@
 // TCaseEdit: a single-line edit whose text follows a character-case mode (normal, lower, upper).
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 #include <QValidator>
+
+class QPainter;
 
 namespace quorvel {
 
@@ -52,10 +55,36 @@ public:
     bool bold() const { return font().bold(); }
     void setBold(bool bold);
 
+    // A running job's progress: the background fills from the left by fraction (0 to 1; a negative
+    // fraction shows no bar, for streams of unknown length), and the tooltip and accessible
+    // description read description. The text stays as it is.
+    void SetProgress(double fraction, const QString& description);
+    // Takes the bar away and gives back the tooltip and description held before it came.
+    void ClearProgress();
+    bool ShowsProgress() const { return showsProgress_; }
+    double ProgressShare() const { return progressFraction_; }
+    // The colour of the filled part: the palette's highlight, light enough for the text to keep its contrast.
+    QColor ProgressColor() const;
+
+    // A result whose file changed while it was read: marked, the tooltip and accessible description
+    // say so. Unmarking takes that text away again.
+    void SetChangedMark(bool changed, const QString& description = QString());
+    bool ChangedMark() const { return changedMark_; }
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void PaintProgress(QPainter& painter) const;
+
     // Re-applies the rules to the held text after they changed.
     void ReconvertText();
     TCaseValidator* validator_;
+
+private:
+    bool changedMark_ = false;
+    bool showsProgress_ = false;
+    double progressFraction_ = -1;
+    QString toolTipBeforeProgress_;
+    QString descriptionBeforeProgress_;
 };
 
 } // namespace quorvel

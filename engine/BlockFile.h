@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Hash.h"
+#include "ReadWatch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
 
     void Close();
 
+    int Descriptor() const { return fd_; }
+
 private:
     // After a read of 0 bytes from a pipe: true while no writer has come yet or data is waiting.
     bool AwaitsWriter() const;
@@ -39,6 +42,8 @@ private:
 
 // The reading loop shared by every file digest: begin() once the file is open, feed() after each
 // block, finish() after the close whatever the outcome. Nothing runs when the open fails.
+// When the calling thread has a read watch, the loop counts the bytes into it and compares a regular
+// file's state at the open with its state after a complete read.
 template <typename Begin, typename Feed, typename Finish>
 void ReadFileInBlocks(const std::string& fileName, void* buffer, uint16_t bufferSize, uint16_t& errorCode,
                       Begin begin, Feed feed, Finish finish)
@@ -50,18 +55,36 @@ void ReadFileInBlocks(const std::string& fileName, void* buffer, uint16_t buffer
         errorCode = ResultInvalidArgument;
         return;
     }
+    TReadWatch* const watch = CurrentReadWatch();
+    if (watch != nullptr)
+        watch->Reset();
     BlockFile file;
     errorCode = file.Open(fileName);
     if (errorCode != ResultSuccess)
         return;
+    TFileState before;
+    const bool regular = watch != nullptr && RegularFileState(file.Descriptor(), before);
+    if (regular)
+        watch->TotalBytes.store(before.Size, std::memory_order_relaxed);
     begin();
     auto* bytes = static_cast<uint8_t*>(buffer);
     size_t lastCount = bufferSize;
+    uint64_t bytesRead = 0;
     while (errorCode == ResultSuccess && lastCount == bufferSize) {
         lastCount = file.ReadBlock(bytes, bufferSize, errorCode);
         feed(bytes, lastCount);
+        if (watch != nullptr) {
+            // One writer: a plain relaxed store, no locked add in the loop.
+            bytesRead += lastCount;
+            watch->BytesRead.store(bytesRead, std::memory_order_relaxed);
+            if (watch->AfterBlock != nullptr)
+                watch->AfterBlock(*watch, watch->AfterBlockContext);
+        }
         if (AbortRequested.load(std::memory_order_relaxed) != 0)
             errorCode = ResultStopped;
+    }
+    if (regular && errorCode == ResultSuccess) {
+        watch->Changed = FileChangedSince(before, file.Descriptor(), fileName);
     }
     file.Close();
     finish();

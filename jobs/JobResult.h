@@ -19,6 +19,9 @@ struct TJobResult
     uint16_t ErrorCode = 0;
     // The digest occupies the first DigestBytes of the algorithm's row; meaningful only on success.
     TDigestValue Digest{};
+    // Read whole, but the file was written, truncated, touched or replaced meanwhile: the digest
+    // describes no version of it.
+    bool ChangedDuringRead = false;
 
     bool Succeeded() const { return ErrorCode == JobSucceeded; }
     const uint8_t* DigestData() const { return Digest.data(); }

@@ -4,10 +4,24 @@
 #include <QFile>
 
 namespace quorvel {
+namespace {
+
+void (*BlockHookForTests)(TReadWatch&, void*) = nullptr;
+void* BlockHookContextForTests = nullptr;
+
+} // namespace
+
+void TDigestThread::SetBlockHookForTests(void (*hook)(TReadWatch&, void*), void* context)
+{
+    BlockHookForTests = hook;
+    BlockHookContextForTests = context;
+}
 
 TDigestThread::TDigestThread(TAlgorithm algorithm, QObject* parent) : QThread(parent)
 {
     result_.Algorithm = algorithm;
+    watch_.AfterBlock = BlockHookForTests;
+    watch_.AfterBlockContext = BlockHookContextForTests;
     // Queued: finished is emitted on the worker thread, the hand-over belongs to the owner's thread.
     connect(this, &QThread::finished, this, &TDigestThread::AnnounceTermination, Qt::QueuedConnection);
 }
@@ -39,10 +53,13 @@ bool TDigestThread::Resume()
 
 void TDigestThread::run()
 {
+    // The engine counts this worker's bytes and compares the file's state before and after the read.
+    const TReadWatchScope watching(&watch_);
     // The whole path goes to the engine: a shortened one could name another file.
     AlgorithmRow(result_.Algorithm)
         .DigestFile(fileName_.toStdString(), result_.Digest, Buffer.data(), WorkerBufferSize,
                     result_.ErrorCode);
+    result_.ChangedDuringRead = result_.ErrorCode == ResultSuccess && watch_.Changed;
 }
 
 void TDigestThread::AnnounceTermination()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "JobResult.h"
+#include "ReadWatch.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +39,12 @@ public:
     void SetFileName(const QByteArray& nativeFileName);
     const QByteArray& FileName() const { return fileName_; }
 
+    // How far the read has come; its counters may be read from any thread while the worker runs.
+    const TReadWatch& Watch() const { return watch_; }
+
+    // For tests: every worker created from now on calls hook on its own thread after each block.
+    static void SetBlockHookForTests(void (*hook)(TReadWatch&, void*), void* context);
+
     // Lets the suspended worker run, at WorkerPriority. False when the system could not start its thread
     // (QThread::start only warns): then the body never runs and Terminated is never emitted.
     bool Resume();
@@ -52,6 +59,7 @@ private:
     QByteArray fileName_;
     std::array<uint8_t, WorkerBufferSize> Buffer{};
     TJobResult result_;
+    TReadWatch watch_;
 };
 
 } // namespace quorvel

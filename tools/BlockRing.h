@@ -18,6 +18,7 @@ struct TBlock
     bool First = false;        // the input's first block
     bool Last = false;         // its last block: Code says how the input ended
     uint16_t Code = 0;         // 0, or the error that ended the input
+    bool Changed = false;      // on the last block: the file changed while it was read
     bool End = false;          // no input follows: workers stop
 };
 

@@ -14,6 +14,7 @@ struct TSumResult
 {
     uint16_t Code = 0;
     std::string Hex;
+    bool Changed = false; // read whole, but the file was written, touched or replaced meanwhile
 };
 
 // Indexed by AlgorithmIndex.

@@ -13,6 +13,8 @@ enum class TOption
     Check,
     Help,
     IgnoreMissing,
+    NoProgress,
+    Progress,
     Quiet,
     Status,
     Strict,
@@ -25,11 +27,13 @@ struct TLongOption
     TOption Option;
 };
 
-constexpr std::array<TLongOption, 8> LongOptions = {{
+constexpr std::array<TLongOption, 10> LongOptions = {{
     {"algorithm", TOption::Algorithm},
     {"check", TOption::Check},
     {"help", TOption::Help},
     {"ignore-missing", TOption::IgnoreMissing},
+    {"no-progress", TOption::NoProgress},
+    {"progress", TOption::Progress},
     {"quiet", TOption::Quiet},
     {"status", TOption::Status},
     {"strict", TOption::Strict},
@@ -101,6 +105,12 @@ void SetFlag(TSumRequest& request, TOption option)
         break;
     case TOption::Warn:
         request.CheckOptions.Warn = true;
+        break;
+    case TOption::Progress:
+        request.Progress = true;
+        break;
+    case TOption::NoProgress:
+        request.Progress = false;
         break;
     case TOption::Algorithm:
     case TOption::Help:

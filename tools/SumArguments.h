@@ -3,6 +3,7 @@
 
 #include "SumAlgorithm.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct TSumRequest
     bool Check = false;
     TCheckOptions CheckOptions;
     bool ShowHelp = false;
+    // A progress line on standard error: asked for (--progress), refused (--no-progress), or unset
+    // (then shown when standard error is a terminal).
+    std::optional<bool> Progress;
     std::string Error; // a usage error, without the program name; empty when the line is sound
 };
 

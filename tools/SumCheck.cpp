@@ -164,10 +164,11 @@ bool TSumChecker::CheckList(const std::string& list)
             }
             const TChecksumEntry& entry = line.Parsed.Entry;
             const TSumResult& result = results[AlgorithmIndex(entry.Algorithm)];
-            if (result.Code != ResultSuccess) {
+            if (result.Code != ResultSuccess || result.Changed) {
                 if (options.IgnoreMissing && result.Code == ENOENT)
                     continue;
-                WriteError(FailureLine(entry.Name, result.Code));
+                // A file that changed while it was read matched no version of it: as good as unread.
+                WriteError(result.Changed ? ChangedLine(entry.Name) : FailureLine(entry.Name, result.Code));
                 ++counts.Unreadable;
                 if (!options.Status)
                     WriteText(stdout, CheckResultLine(entry.Name, "FAILED open or read"));

@@ -122,4 +122,13 @@ std::string FailureLine(std::string_view name, uint16_t code)
     return line;
 }
 
+std::string ChangedLine(std::string_view name)
+{
+    std::string line(SumProgramName);
+    line += ": ";
+    line += name.empty() ? std::string("''") : EscapeName(name);
+    line += ": WARNING: changed while it was read\n";
+    return line;
+}
+
 } // namespace quorvel

@@ -35,4 +35,7 @@ std::string ResultReason(uint16_t code);
 // "quorvel-sum: NAME: REASON\n", on one line whatever the name holds.
 std::string FailureLine(std::string_view name, uint16_t code);
 
+// "quorvel-sum: NAME: WARNING: changed while it was read\n": its digest describes no version of it.
+std::string ChangedLine(std::string_view name);
+
 } // namespace quorvel

@@ -37,7 +37,14 @@ uint16_t TSumInput::Open(const std::string& fileName, bool standardInputClosed)
         ownsStream_ = true;
         return ResultSuccess;
     }
-    return file_.Open(fileName);
+    const uint16_t code = file_.Open(fileName);
+    regular_ = code == ResultSuccess && RegularFileState(file_.Descriptor(), opened_);
+    return code;
+}
+
+bool TSumInput::ChangedSinceOpen(const std::string& fileName) const
+{
+    return regular_ && FileChangedSince(opened_, file_.Descriptor(), fileName);
 }
 
 size_t TSumInput::ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode)
@@ -74,6 +81,7 @@ void TSumInput::Close()
         ::close(stream_);
     stream_ = -1;
     ownsStream_ = false;
+    regular_ = false;
 }
 
 } // namespace quorvel

@@ -26,8 +26,15 @@ public:
 
     void Close();
 
+    // A regular file's size at the open; -1 for a stream.
+    int64_t Size() const { return regular_ ? opened_.Size : -1; }
+    // A regular file whose identity or state now differs from the open's, by its handle or its name.
+    bool ChangedSinceOpen(const std::string& fileName) const;
+
 private:
     BlockFile file_;
+    TFileState opened_;
+    bool regular_ = false;
     int stream_ = -1;
     bool ownsStream_ = false;
 };

@@ -4,13 +4,16 @@
 #include "SumArguments.h"
 #include "SumCheck.h"
 #include "SumFormat.h"
+#include "SumProgress.h"
 #include "SumRunner.h"
 #include "SumUsage.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <unistd.h>
 
 using namespace quorvel;
 
@@ -30,6 +33,16 @@ std::optional<uint16_t> FirstFailure(const TAlgorithmSet& algorithms, const TSum
             return results[index].Code;
     }
     return std::nullopt;
+}
+
+// A file read whole that changed meanwhile: every algorithm saw the same reading.
+bool ChangedWhileRead(const TAlgorithmSet& algorithms, const TSumResults& results)
+{
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        if (algorithms.test(AlgorithmIndex(algorithm)) && results[AlgorithmIndex(algorithm)].Changed)
+            return true;
+    }
+    return false;
 }
 
 // Output that never reached its destination (a full disk, a closed pipe) must not pass for success.
@@ -77,8 +90,18 @@ int main(int argc, char** argv)
         return allWell && written ? 0 : 1;
     }
     TSumRunner runner(request.Algorithms, standardInputClosed);
+    TSumReadProgress readProgress;
+    std::unique_ptr<TSumProgressLine> progressLine;
+    if (request.Progress.value_or(::isatty(STDERR_FILENO) == 1)) {
+        runner.SetReadProgress(&readProgress);
+        progressLine = std::make_unique<TSumProgressLine>(STDERR_FILENO, request.Files.size(), readProgress);
+    }
     bool everyFileRead = true;
     runner.Run(request.Files, [&](const std::string& name, const TSumResults& results) {
+        // The progress line makes way, and stays away until these lines have reached the terminal.
+        std::unique_lock<std::mutex> quiet;
+        if (progressLine)
+            quiet = progressLine->Hold();
         if (const auto failure = FirstFailure(request.Algorithms, results)) {
             std::fflush(stdout); // keep the lines in order when both streams go to one place
             WriteText(stderr, FailureLine(name, *failure));
@@ -86,7 +109,15 @@ int main(int argc, char** argv)
             return;
         }
         WriteText(stdout, ResultLines(name, request.Algorithms, results));
+        if (ChangedWhileRead(request.Algorithms, results)) {
+            std::fflush(stdout);
+            WriteText(stderr, ChangedLine(name));
+            everyFileRead = false;
+        }
+        if (progressLine)
+            std::fflush(stdout);
     });
+    progressLine.reset();
     const bool written = CloseStandardOutput();
     return everyFileRead && written ? 0 : 1;
 }

@@ -124,7 +124,8 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
                         std::string hex = digest.Finish();
                         pending.Put(block.Job, algorithm,
                                     TSumResult{block.Code,
-                                               block.Code == ResultSuccess ? std::move(hex) : std::string()});
+                                               block.Code == ResultSuccess ? std::move(hex) : std::string(),
+                                               block.Changed});
                     }
                 }
                 ring.Release(worker);
@@ -140,6 +141,13 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
             if (needed.none())
                 continue; // nothing to read for it
             const uint16_t openCode = input.Open(jobs[job].FileName, standardInputClosed_);
+            uint64_t bytesRead = 0;
+            if (progress_ != nullptr) {
+                progress_->BytesRead.store(0, std::memory_order_relaxed);
+                progress_->TotalBytes.store(input.Size(), std::memory_order_relaxed);
+                progress_->Job.store(job, std::memory_order_relaxed);
+                progress_->Reading.store(openCode == ResultSuccess, std::memory_order_relaxed);
+            }
             bool first = true;
             bool last = false;
             while (!last) {
@@ -151,13 +159,23 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
                     block.Code = openCode;
                 } else {
                     block.Size = input.ReadBlock(block.Data.data(), block.Data.size(), block.Code);
+                    bytesRead += block.Size;
+                    if (progress_ != nullptr) {
+                        progress_->BytesRead.store(bytesRead, std::memory_order_relaxed);
+                        if (progress_->AfterBlock != nullptr)
+                            progress_->AfterBlock(*progress_, progress_->AfterBlockContext);
+                    }
                 }
                 // A short block is the end of the input, or of what could be read of it.
                 last = block.Code != ResultSuccess || block.Size < block.Data.size();
                 block.Last = last;
+                block.Changed =
+                    last && block.Code == ResultSuccess && input.ChangedSinceOpen(jobs[job].FileName);
                 ring.Publish();
             }
             input.Close();
+            if (progress_ != nullptr)
+                progress_->Reading.store(false, std::memory_order_relaxed);
         }
         TBlock& end = ring.Fill();
         end.End = true;

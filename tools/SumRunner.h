@@ -3,7 +3,9 @@
 
 #include "SumAlgorithm.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,18 @@ struct TSumJob
 {
     std::string FileName;
     TAlgorithmSet Algorithms;
+};
+
+// How far the reader has come, for whoever watches from another thread; no lock, no wait for the reader.
+struct TSumReadProgress
+{
+    std::atomic<uint64_t> Job{0};        // the input being read
+    std::atomic<uint64_t> BytesRead{0};  // of that input
+    std::atomic<int64_t> TotalBytes{-1}; // its size, -1 for a stream
+    std::atomic<bool> Reading{false};    // an input is open
+    // For tests: called on the reader's thread after each block has been counted.
+    void (*AfterBlock)(TSumReadProgress& progress, void* context) = nullptr;
+    void* AfterBlockContext = nullptr;
 };
 
 class TSumRunner
@@ -36,7 +50,11 @@ public:
     // results of the others stay empty.
     void Run(const std::vector<TSumJob>& jobs, const TReport& report);
 
+    // Counts the reader's bytes into progress from now on; none by default.
+    void SetReadProgress(TSumReadProgress* progress) { progress_ = progress; }
+
 private:
+    TSumReadProgress* progress_ = nullptr;
     std::vector<TAlgorithm> chosen_;
     TAlgorithmSet chosenSet_;
     bool standardInputClosed_;

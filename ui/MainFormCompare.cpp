@@ -62,9 +62,16 @@ void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
 {
     if (field == nullptr)
         return;
-    switch (CompareVerdict(field->text(), reference)) {
+    const TCompareVerdict verdict = CompareVerdict(field->text(), reference);
+    // A digest of a file that changed while it was read matches no version of it: it stays red.
+    if (field->ChangedMark() && verdict != TCompareVerdict::Unrelated) {
+        SetFieldFontColor(field, FieldRed);
+        ShowLogo(*this, LogoRed);
+        return;
+    }
+    switch (verdict) {
     case TCompareVerdict::Unrelated:
-        SetFieldFontColor(field, FieldBlack);
+        SetFieldFontColor(field, field->ChangedMark() ? FieldRed : FieldBlack);
         ShowLogo(*this, LogoGrey);
         break;
     case TCompareVerdict::Match:
@@ -82,7 +89,7 @@ void TMainForm::ResetCompareMarks()
 {
     ShowLogo(*this, LogoGrey);
     for (TCaseEdit* field : ResultFields())
-        SetFieldFontColor(field, FieldBlack);
+        SetFieldFontColor(field, field->ChangedMark() ? FieldRed : FieldBlack);
 }
 
 } // namespace quorvel

@@ -2,7 +2,9 @@
 #include "CaseEdit.h"
 #include "DigestText.h"
 #include "Feedback.h"
+#include "FieldColor.h"
 #include "JobControl.h"
+#include "JobProgress.h"
 #include "MainForm.h"
 #include "ProgramFacts.h"
 #include "QuorvelThread.h"
@@ -61,6 +63,7 @@ void TMainForm::StartJob(TAlgorithm algorithm, const QByteArray& fileName)
     try {
         SetBusyControls();
         row.Edit->setText(LoadStr(strings::Running));
+        row.Edit->SetChangedMark(false);
         worker = new TDigestThread(algorithm);
         row.Job = worker;
         worker->SetFileName(fileName);
@@ -73,6 +76,8 @@ void TMainForm::StartJob(TAlgorithm algorithm, const QByteArray& fileName)
             row.Job = nullptr;
             ShowJobError(row.Edit, static_cast<uint16_t>(EAGAIN));
             SetIdleControls();
+        } else {
+            TJobProgress::Of(this).Watch(row.Edit, worker);
         }
     } catch (...) {
         // A worker that never ran would hold its reference for ever and keep the window from closing.
@@ -87,11 +92,17 @@ void TMainForm::StartJob(TAlgorithm algorithm, const QByteArray& fileName)
 void TMainForm::CollectJob(const TJobResult& result)
 {
     TAlgorithmControls& row = Row(result.Algorithm);
+    TJobProgress::Of(this).Forget(row.Edit);
     try {
         if (result.Succeeded()) {
             row.Edit->setText(DigestToHex(result.DigestData(), result.DigestSize()));
             ApplyGrouping(row.Edit, GRP_Groups->itemIndex());
             ApplyCharCase(row.Edit, CHK_Maj->isChecked());
+            if (result.ChangedDuringRead) {
+                // Shown all the same, but in red, and no comparison turns it green.
+                row.Edit->SetChangedMark(true, LoadStr(strings::ChangedDuringRead));
+                SetFieldFontColor(row.Edit, FieldRed);
+            }
             CompareWithReference(EditCompare->text());
             BTN_CopyAll->setEnabled(true);
             row.Copy->setEnabled(true);
@@ -130,8 +141,10 @@ void TMainForm::ClearResults()
     EditFileName->clear();
     LabelFileInfo->clear();
     ResetCompareMarks();
-    for (TCaseEdit* field : ResultFields())
+    for (TCaseEdit* field : ResultFields()) {
         field->clear();
+        field->SetChangedMark(false);
+    }
     BTN_CopyAll->setEnabled(false);
     for (const TAlgorithmControls& row : Rows)
         row.Copy->setEnabled(false);

@@ -41,6 +41,22 @@ inline constexpr const char* IOResultError = "Erreur IOResult ";
 inline constexpr const char* TitlePrefix = "Quorvel : ";
 // The settings writer (platform layer, below this table) passes the same text through the catalogue.
 inline constexpr const char* CannotWrite = "Impossible d'écrire dans %s";
+// A running job's tooltip: percent, speed (a rate unit follows the number), time left.
+inline constexpr const char* ProgressKnown = "%s % — %s/s — encore %s";
+// A running job on a stream of unknown length: bytes read so far, speed.
+inline constexpr const char* ProgressStream = "%s lus — %s/s";
+// Units of byte counts and rates, powers of 1000.
+inline constexpr const char* UnitBytes = "o";
+inline constexpr const char* UnitKilo = "Ko";
+inline constexpr const char* UnitMega = "Mo";
+inline constexpr const char* UnitGiga = "Go";
+inline constexpr const char* UnitTera = "To";
+// Time left: seconds; minutes and seconds; hours and minutes.
+inline constexpr const char* Seconds = "%s s";
+inline constexpr const char* MinutesSeconds = "%s min %s s";
+inline constexpr const char* HoursMinutes = "%s h %s min";
+// A result whose file was written, truncated, touched or replaced while it was read.
+inline constexpr const char* ChangedDuringRead = "Le fichier a changé pendant le calcul";
 // Key names in the hints that name a shortcut.
 inline constexpr const char* CtrlKey = "Ctrl";
 inline constexpr const char* ShiftKey = "Maj";

@@ -107,6 +107,7 @@ change_while_read() {
     local change=$1 size=$((256 * 1024 * 1024))
     local file=$work/$change.bin
     truncate -s "$size" "$file"
+    touch -d '2020-01-01 00:00:00' "$file" # so that any change shows in its modification time
     sha512sum <"$file" | sed "s|-\$|$change.bin|" >"$work/original"
     "$sum" -a sha512 "$change.bin" >"$work/out" 2>"$work/err" &
     local pid=$! offset=""
@@ -130,11 +131,26 @@ change_while_read() {
         : >"$file" # by the shell itself, so that the offset is read at once after
         after=$(read_offset "$pid" "$file")
         ;;
+    rewritten) printf 'x' | dd of="$file" bs=1 seek=$((size - 1)) conv=notrunc status=none ;;
+    replaced)
+        truncate -s "$size" "$work/new.bin"
+        touch -d '2020-01-01 00:00:00' "$work/new.bin"
+        mv "$work/new.bin" "$file"
+        ;;
+    touched) touch "$file" ;;
     esac
     wait "$pid"
     local status=$?
-    [[ $status -eq 0 ]] || fail "$change: exit status $status"
-    [[ ! -s $work/err ]] || fail "$change: nothing on stderr"
+    if [[ $change == deleted ]]; then
+        [[ $status -eq 0 ]] || fail "$change: exit status $status"
+        [[ ! -s $work/err ]] || fail "$change: nothing on stderr"
+    else
+        # Its digest lines stay, a warning tells that they describe no version of the file.
+        [[ $status -eq 1 ]] || fail "$change: exit status $status, expected 1"
+        printf 'quorvel-sum: %s: WARNING: changed while it was read\n' "$change.bin" >"$work/expected-err"
+        same "$change: the warning on stderr" "$work/expected-err" "$work/err"
+        grep -Eq "^[0-9a-f]{128}  $change.bin\$" "$work/out" || fail "$change: the digest line is still written"
+    fi
     case $change in
     deleted) same "a deleted file keeps its contents while it is open" "$work/original" "$work/out" ;;
     appended)
@@ -157,7 +173,7 @@ change_while_read() {
 group_changing() {
     cd "$work" || exit 1
     local change
-    for change in deleted appended truncated; do
+    for change in deleted appended truncated rewritten replaced touched; do
         change_while_read "$change"
     done
 }

@@ -1,0 +1,230 @@
+// A running job's progress in the window, and results of files that changed while they were read.
+#include "CaseEdit.h"
+#include "FieldColor.h"
+#include "MainForm.h"
+#include "QuorvelThread.h"
+#include "SpeedButton.h"
+#include "ValidateEdit.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+
+using namespace quorvel;
+using namespace window_test;
+
+namespace {
+
+constexpr qint64 Block = WorkerBufferSize;
+
+// Holds each worker after its first block until released, and may change the file first.
+struct BlockGate
+{
+    QSemaphore reached;
+    QSemaphore released;
+    std::function<void()> meddle;
+    bool hold = true;
+
+    static void AfterBlock(TReadWatch& watch, void* context)
+    {
+        auto& gate = *static_cast<BlockGate*>(context);
+        if (watch.BytesRead.load() != static_cast<uint64_t>(Block))
+            return;
+        if (gate.meddle)
+            gate.meddle();
+        if (gate.hold) {
+            gate.reached.release();
+            gate.released.acquire();
+        }
+    }
+};
+
+} // namespace
+
+class JobProgressTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void barShowsTheShareReadAndGoesOnStop();
+    void barGoesWhenTheJobEnds();
+    void fileChangedDuringTheReadStaysRed();
+
+private:
+    QByteArray WriteOld(const QString& name, const QByteArray& content)
+    {
+        const QByteArray path = QFile::encodeName(folder_.filePath(name));
+        if (!WriteRaw(path, content))
+            qFatal("cannot write the fixture");
+        const timespec times[2] = {{1577836800, 0}, {1577836800, 0}};
+        ::utimensat(AT_FDCWD, path.constData(), times, 0);
+        return path;
+    }
+    void TickOnlySHA256()
+    {
+        for (const auto& row : form_->Rows)
+            row.Check->setChecked(row.Id == TAlgorithm::Sha256);
+    }
+    bool WaitIdle()
+    {
+        return QTest::qWaitFor([this] { return form_->JobsIdle(); }, kJobTimeoutMs);
+    }
+
+    // With QUORVEL_PROGRESS_SCREENSHOT=FILE on a real display (Xvfb): the window and the field's tooltip.
+    void SaveScreenshot(TCaseEdit* field)
+    {
+        const QString target = qEnvironmentVariable("QUORVEL_PROGRESS_SCREENSHOT");
+        if (target.isEmpty())
+            return;
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        const QPoint below = field->mapToGlobal(QPoint(field->width() / 3, field->height()));
+        QToolTip::showText(below, field->toolTip(), field);
+        QTRY_VERIFY(QToolTip::isVisible());
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QTipLabel"))
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        QApplication::processEvents();
+        const QRect frame = form_->frameGeometry();
+        QVERIFY(
+            form_->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(target));
+    }
+
+    QTemporaryDir folder_;
+    BlockGate gate_;
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<RecordingFeedback> feedback_;
+};
+
+void JobProgressTest::init()
+{
+    OpenFreshWindow(feedback_, form_);
+    gate_.meddle = {};
+    gate_.hold = true;
+    TDigestThread::SetBlockHookForTests(&BlockGate::AfterBlock, &gate_);
+    TickOnlySHA256();
+}
+
+void JobProgressTest::cleanup()
+{
+    gate_.released.release(8); // nobody stays held
+    QVERIFY(CloseWindowAfterJobs(feedback_, form_));
+    TDigestThread::SetBlockHookForTests(nullptr, nullptr);
+    gate_.reached.acquire(gate_.reached.available());
+    gate_.released.acquire(gate_.released.available());
+}
+
+void JobProgressTest::barShowsTheShareReadAndGoesOnStop()
+{
+    DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("four"), QByteArray(4 * Block, 'x'))}));
+    QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QTRY_VERIFY(field->ShowsProgress());
+    QCOMPARE(field->ProgressShare(), 0.25);
+    QCOMPARE(field->text().toLower(), QStringLiteral("calcul en cours...")); // its text, in the case mode
+    static const QRegularExpression shape(
+        QString::fromUtf8("^25 % — [0-9]+([.,][0-9])? [KMGT]?o/s — encore [0-9].*$"));
+    QVERIFY2(shape.match(field->toolTip()).hasMatch(), qPrintable(field->toolTip()));
+    QCOMPARE(field->accessibleDescription(), field->toolTip());
+    // Fields of ticked-off algorithms stay bare.
+    QVERIFY(!form_->Row(TAlgorithm::Md5).Edit->ShowsProgress());
+    SaveScreenshot(field);
+
+    form_->BTN_Stop->click();
+    gate_.released.release();
+    QVERIFY(WaitIdle());
+    QCOMPARE(field->text(), QStringLiteral("!"));
+    QVERIFY(!field->ShowsProgress());
+    QCOMPARE(field->toolTip(), QString());
+    QCOMPARE(field->accessibleDescription(), QString());
+}
+
+void JobProgressTest::barGoesWhenTheJobEnds()
+{
+    const QByteArray content(3 * Block + 5, 'y');
+    DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("three"), content)}));
+    QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QTRY_VERIFY(field->ShowsProgress());
+    QCOMPARE(field->ProgressShare(), double(Block) / double(content.size()));
+    gate_.released.release();
+    QVERIFY(WaitIdle());
+    QCOMPARE(Shown(field), OracleHex(content, EVP_sha256()));
+    QVERIFY(!field->ShowsProgress());
+    QCOMPARE(field->toolTip(), QString());
+    QCOMPARE(FieldFontColor(field), FieldBlack);
+}
+
+void JobProgressTest::fileChangedDuringTheReadStaysRed()
+{
+    gate_.hold = false;
+    const QByteArray content(3 * Block, 'z');
+    const auto writeAt = [](const QByteArray& path, qint64 offset) {
+        const int fd = ::open(path.constData(), O_WRONLY);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::pwrite(fd, "w", 1, offset), ssize_t(1));
+        ::close(fd);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QByteArray&)> meddle;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"untouched", [](const QByteArray&) {}, false},
+        {"appended", [&](const QByteArray& p) { writeAt(p, 3 * Block); }, true},
+        {"truncated", [](const QByteArray& p) { QCOMPARE(::truncate(p.constData(), 100), 0); }, true},
+        {"rewritten in place", [&](const QByteArray& p) { writeAt(p, 2 * Block); }, true},
+        {"replaced by rename",
+         [&](const QByteArray& p) {
+             QCOMPARE(std::rename(WriteOld(QStringLiteral("other"), content).constData(), p.constData()), 0);
+         },
+         true},
+        {"touched only",
+         [](const QByteArray& p) { QCOMPARE(::utimensat(AT_FDCWD, p.constData(), nullptr, 0), 0); }, true},
+    };
+    const QString changedText = QStringLiteral("Le fichier a changé pendant le calcul");
+    for (const Case& c : cases) {
+        const QByteArray path = WriteOld(QStringLiteral("file"), content);
+        gate_.meddle = [&] { c.meddle(path); };
+        form_->EditCompare->clear();
+        DropUriList(*form_, UriListOf({path}));
+        QVERIFY(WaitIdle());
+        TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+        const QString digest = Shown(field);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(digest).hasMatch(), c.name);
+        QVERIFY2((FieldFontColor(field) == FieldRed) == c.changed, c.name);
+        QVERIFY2((field->toolTip() == changedText) == c.changed, c.name);
+        QVERIFY2((field->accessibleDescription() == changedText) == c.changed, c.name);
+        // Its own digest as the reference: green only for a file that stayed as it was.
+        form_->EditCompare->setText(digest);
+        QVERIFY2((FieldFontColor(field) == FieldGreen) == !c.changed, c.name);
+        QVERIFY2((FieldFontColor(field) == FieldRed) == c.changed, c.name);
+        form_->EditCompare->clear();
+        QVERIFY2((FieldFontColor(field) == FieldRed) == c.changed, c.name);
+    }
+    // A new job on the file takes the mark away.
+    gate_.meddle = {};
+    DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("calm"), content)}));
+    QVERIFY(WaitIdle());
+    QCOMPARE(FieldFontColor(form_->Row(TAlgorithm::Sha256).Edit), FieldBlack);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), QString());
+}
+
+QTEST_MAIN(JobProgressTest)
+#include "tst_JobProgress.moc"
