@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
+#include <QPainter>
 #include <QValidator>
 
 namespace quorvel {
@@ -37,6 +39,17 @@ private:
     QString allowed_;
 };
 
+// Characters of the edit's text to point out: each is underlined, and one band of them gets a tinted
+// background. They belong to the text they were given for and vanish with any other text (a change of
+// case excepted).
+struct TCharMarks
+{
+    QList<qsizetype> Underlined;
+    qsizetype BandStart = -1;
+    qsizetype BandLength = 0;
+    bool operator==(const TCharMarks&) const = default;
+};
+
 // A read-only case edit holds a result that is read from its first character: after every change of its
 // text it shows the start, where a line edit would scroll to the cursor at the end.
 class TCaseEdit : public QLineEdit
@@ -52,10 +65,24 @@ public:
     bool bold() const { return font().bold(); }
     void setBold(bool bold);
 
+    // Marks painted over the current text; the text itself (and what copying yields) is unchanged.
+    void setCharMarks(const TCharMarks& marks);
+    // The marks in force: none once the text differs from the one they were set for.
+    TCharMarks charMarks() const;
+    // Where character index of the text lies, in widget coordinates (left edge and width).
+    std::pair<int, int> CharacterSpan(qsizetype index) const;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void PaintCharMarks(QPainter& painter) const;
+
     // Re-applies the rules to the held text after they changed.
     void ReconvertText();
     TCaseValidator* validator_;
+
+private:
+    TCharMarks marks_;
+    QString markedText_;
 };
 
 } // namespace quorvel
