@@ -41,6 +41,21 @@ inline constexpr const char* IOResultError = "Erreur IOResult ";
 inline constexpr const char* TitlePrefix = "Quorvel : ";
 // The settings writer (platform layer, below this table) passes the same text through the catalogue.
 inline constexpr const char* CannotWrite = "Impossible d'écrire dans %s";
+// Where the reference came from: the checksum list's name, then its line number.
+inline constexpr const char* ReferenceSource = "%1, ligne %2";
+// A list that gives the file two digests: its name, then the two lines.
+inline constexpr const char* ReferenceConflict =
+    "%1 donne deux valeurs différentes pour ce fichier (lignes %2 et %3) : rien n'a été rempli";
+// A pasted checksum line that names another file: that file's name.
+inline constexpr const char* ReferenceOtherFile = "La ligne collée concerne le fichier %1, pas celui affiché";
+// The verdict of a compared field: the algorithm's name, then (mismatch) the 1-based digit.
+inline constexpr const char* VerdictMatch = "%1 : identique à la référence";
+inline constexpr const char* VerdictMismatch =
+    "%1 : différent de la référence (premier écart au caractère %2)";
+// Added to a match on an algorithm that no longer proves a file was not forged.
+inline constexpr const char* WeakCRC32 = "CRC32 seul ne protège pas d'une falsification";
+inline constexpr const char* WeakMD5 = "MD5 seul ne protège pas d'une falsification";
+inline constexpr const char* WeakSHA1 = "SHA-1 seul ne protège pas d'une falsification";
 } // namespace strings
 
 // A string-table text as the current language shows it.
