@@ -1,12 +1,21 @@
-// Comparison of the results against the reference value typed or pasted into EditCompare.
+// Comparison of the results against the reference value typed or pasted into EditCompare, the verdict in
+// words, and the reference found in the checksum lists beside a taken file.
 #include "CompareText.h"
+#include "CompareVerdict.h"
 #include "Feedback.h"
 #include "FieldColor.h"
 #include "MainForm.h"
 #include "RadioGroup.h"
+#include "ReferencePaste.h"
+#include "ReferenceSearch.h"
+#include "Settings.h"
+#include "StringTable.h"
 #include "ValidateEdit.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -25,6 +34,16 @@ void ShowLogo(const TMainForm& form, int index)
         form.ImgLogo->setPixmap(form.ImageList1.at(index));
 }
 
+TCharMarks MarksOfMismatch(const QString& shownText, const QString& reference)
+{
+    const TMismatchSpans spans = MismatchSpans(shownText, reference);
+    TCharMarks marks;
+    marks.Underlined = spans.Characters;
+    marks.BandStart = spans.GroupStart;
+    marks.BandLength = spans.GroupLength;
+    return marks;
+}
+
 } // namespace
 
 void TMainForm::EditCompareChange()
@@ -38,39 +57,58 @@ void TMainForm::BTN_PasteCompareClick()
     const QMimeData* offered = clipboard->mimeData();
     if (offered == nullptr || !offered->hasText())
         return;
-    const std::optional<QString> reference = PastedReference(clipboard->text());
+    // A published form first (a line's name never leaves its hex letters), then the designed bare value.
+    std::optional<QString> reference = TakePublishedForm(clipboard->text());
+    if (!reference) {
+        reference = PastedReference(clipboard->text());
+        if (reference)
+            pastedName_.reset();
+    }
     if (!reference) {
         CurrentFeedback().Beep();
         return;
     }
+    referenceFromList_ = false;
     EditCompare->setText(*reference);
     ApplyGrouping(EditCompare, GRP_Groups->itemIndex());
     CompareWithReference(EditCompare->text());
+    NotePastedName();
+}
+
+TCaseEdit* TMainForm::ResultFieldOf(TCompareTarget target) const
+{
+    switch (target) {
+    case TCompareTarget::None:
+        break;
+    case TCompareTarget::CRC32:
+        return EditCRC32;
+    case TCompareTarget::MD5:
+        return EditMD5;
+    case TCompareTarget::SHA1:
+        return EditSHA1;
+    case TCompareTarget::SHA256:
+        return EditSHA256;
+    case TCompareTarget::SHA512:
+        return EditSHA512;
+    }
+    return nullptr;
 }
 
 void TMainForm::CompareWithReference(const QString& text)
 {
     const QString reference = ReferenceOfText(text);
-    ResetCompareMarks();
-    TCaseEdit* field = nullptr;
-    switch (CompareTargetOfLength(reference.size())) {
-    case TCompareTarget::None:
+    TCaseEdit* field = ResultFieldOf(CompareTargetOfLength(reference.size()));
+    ShowLogo(*this, LogoGrey);
+    for (TCaseEdit* other : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512}) {
+        if (other == field)
+            continue;
+        SetFieldFontColor(other, FieldBlack);
+        other->setCharMarks({});
+        ShowVerdict(other, {});
+    }
+    if (field == nullptr) {
+        ShowVerdict(ImgLogo, {});
         return;
-    case TCompareTarget::CRC32:
-        field = EditCRC32;
-        break;
-    case TCompareTarget::MD5:
-        field = EditMD5;
-        break;
-    case TCompareTarget::SHA1:
-        field = EditSHA1;
-        break;
-    case TCompareTarget::SHA256:
-        field = EditSHA256;
-        break;
-    case TCompareTarget::SHA512:
-        field = EditSHA512;
-        break;
     }
     CompareField(field, reference);
 }
@@ -79,27 +117,135 @@ void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
 {
     if (field == nullptr)
         return;
+    const QString verdict =
+        VerdictText(CompareTargetOfLength(ReferenceOfText(reference).size()), field->text(), reference);
     switch (CompareVerdict(field->text(), reference)) {
     case TCompareVerdict::Unrelated:
         SetFieldFontColor(field, FieldBlack);
         ShowLogo(*this, LogoGrey);
+        field->setCharMarks({});
         break;
     case TCompareVerdict::Match:
         SetFieldFontColor(field, FieldGreen);
         ShowLogo(*this, LogoGreen);
+        field->setCharMarks({});
         break;
     case TCompareVerdict::Mismatch:
         SetFieldFontColor(field, FieldRed);
         ShowLogo(*this, LogoRed);
+        field->setCharMarks(MarksOfMismatch(field->text(), reference));
         break;
     }
+    ShowVerdict(field, verdict);
+    ShowVerdict(ImgLogo, verdict);
 }
 
 void TMainForm::ResetCompareMarks()
 {
     ShowLogo(*this, LogoGrey);
-    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512})
+    ShowVerdict(ImgLogo, {});
+    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512}) {
         SetFieldFontColor(field, FieldBlack);
+        field->setCharMarks({});
+        ShowVerdict(field, {});
+    }
+}
+
+void TMainForm::ShowVerdict(QWidget* widget, const QString& verdict)
+{
+    if (widget->accessibleDescription() == verdict && widget->toolTip() == verdict)
+        return;
+    widget->setToolTip(verdict);
+    widget->setAccessibleDescription(verdict);
+    if (widget == ImgLogo)
+        widget->setAccessibleName(verdict);
+    // A screen reader speaks the new verdict of the field it is on.
+    QAccessibleEvent changed(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void TMainForm::SetReferenceNote(const QString& note)
+{
+    EditCompare->setToolTip(note);
+    EditCompare->setAccessibleDescription(note);
+}
+
+std::optional<QString> TMainForm::TakePublishedForm(const QString& clipboardText)
+{
+    const std::optional<TPastedReference> pasted = ParsePastedReference(clipboardText);
+    if (!pasted)
+        return std::nullopt;
+    pastedName_ = pasted->Name;
+    return pasted->Hex;
+}
+
+void TMainForm::NotePastedName()
+{
+    noteFromList_ = false;
+    TPastedReference pasted;
+    pasted.Name = pastedName_;
+    if (NamesOtherFile(pasted, CurrentFile))
+        SetReferenceNote(LoadStr(strings::ReferenceOtherFile).arg(QFile::decodeName(*pastedName_)));
+    else
+        SetReferenceNote({});
+}
+
+void TMainForm::WireReferenceField()
+{
+    EditCompare->setPasteFilter(
+        [this](const QString& clipboardText) { return TakePublishedForm(clipboardText); });
+    // What a user types or pastes is theirs: a note about a list or a pasted line no longer holds.
+    connect(EditCompare, &QLineEdit::textEdited, this, [this] {
+        referenceFromList_ = false;
+        noteFromList_ = false;
+        pastedName_.reset();
+        SetReferenceNote({});
+    });
+    // The insertion counted as an edit and forgot the pasted line's name: it is read again.
+    connect(EditCompare, &TValidateEdit::filteredPaste, this, [this](const QString& clipboardText) {
+        referenceFromList_ = false;
+        TakePublishedForm(clipboardText);
+        NotePastedName();
+    });
+}
+
+void TMainForm::PrepareReference(const QByteArray& fileName)
+{
+    if (referenceFromList_)
+        EditCompare->clear();
+    referenceFromList_ = false;
+    if (noteFromList_ || pastedName_) {
+        noteFromList_ = false;
+        NotePastedName();
+    }
+    if (!Settings.DETECT || !EditCompare->text().isEmpty())
+        return;
+    TChecksumAlgorithmSet ticked;
+    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Crc32)] = CheckCRC32->isChecked();
+    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Md5)] = CheckMD5->isChecked();
+    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Sha1)] = CheckSHA1->isChecked();
+    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Sha256)] = CheckSHA256->isChecked();
+    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Sha512)] = CheckSHA512->isChecked();
+    const TPublishedDigest found = SearchPublishedDigest(fileName, ticked);
+    const QString listName = QFile::decodeName(QByteArray::fromStdString(found.ListName));
+    switch (found.Outcome) {
+    case TPublishedDigestOutcome::Found:
+        EditCompare->setText(QString::fromStdString(found.Hex));
+        ApplyGrouping(EditCompare, GRP_Groups->itemIndex());
+        referenceFromList_ = true;
+        noteFromList_ = true;
+        pastedName_.reset();
+        SetReferenceNote(LoadStr(strings::ReferenceSource).arg(listName, QString::number(found.Line)));
+        break;
+    case TPublishedDigestOutcome::Conflict:
+        noteFromList_ = true;
+        SetReferenceNote(LoadStr(strings::ReferenceConflict)
+                             .arg(listName, QString::number(found.Line), QString::number(found.OtherLine)));
+        break;
+    case TPublishedDigestOutcome::NotFound:
+    case TPublishedDigestOutcome::TimedOut:
+        break;
+    }
 }
 
 } // namespace quorvel

@@ -175,6 +175,7 @@ void TMainForm::ProcessFile(QByteArray fileName)
         LabelFileInfo->setText(FileInformationLine(sizeText, FileTypeName(fileName), ExecutableKind(fileName),
                                                    LoadStr(strings::ExecutableBits)));
         QCoreApplication::processEvents();
+        PrepareReference(fileName);
         if (CheckCRC32->isChecked())
             StartCRC32(fileName);
         if (CheckMD5->isChecked())

@@ -350,6 +350,7 @@ void TMainForm::WireHandlers()
     connect(CHK_Bold, &QCheckBox::toggled, this, &TMainForm::CHK_BoldClick);
     connect(EditCompare, &TValidateEdit::textChanged, this, &TMainForm::EditCompareChange);
     connect(BTN_PasteCompare, &TSpeedButton::clicked, this, &TMainForm::BTN_PasteCompareClick);
+    WireReferenceField();
     connect(BTN_CopyCRC32, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyCRC32Click);
     connect(BTN_CopyMD5, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyMD5Click);
     connect(BTN_CopySHA1, &TSpeedButton::clicked, this, &TMainForm::BTN_CopySHA1Click);
