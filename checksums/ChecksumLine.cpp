@@ -51,11 +51,11 @@ std::optional<std::string> Unescape(std::string_view name)
 }
 
 // The algorithm of a digest of hexDigits digits under the rules, if it may be one.
-std::optional<TChecksumAlgorithm> AlgorithmOfLength(size_t hexDigits, const TChecksumLineRules& rules)
+std::optional<TAlgorithm> AlgorithmOfLength(size_t hexDigits, const TChecksumLineRules& rules)
 {
     if (rules.Algorithm)
-        return ChecksumHexLength(*rules.Algorithm) == hexDigits ? rules.Algorithm : std::nullopt;
-    return ChecksumAlgorithmFromHexLength(hexDigits);
+        return AlgorithmRow(*rules.Algorithm).HexDigits() == hexDigits ? rules.Algorithm : std::nullopt;
+    return AlgorithmOfHexDigits(hexDigits);
 }
 
 // Fills the entry's name, undoing escapes when the line was marked; false when they are broken.
@@ -111,7 +111,7 @@ std::optional<TChecksumEntry> ParseBsd(std::string_view line, bool escaped, cons
     size_t hexStart = line.size();
     while (hexStart > 0 && IsHexDigit(line[hexStart - 1]))
         --hexStart;
-    if (line.size() - hexStart != ChecksumHexLength(*algorithm))
+    if (line.size() - hexStart != AlgorithmRow(*algorithm).HexDigits())
         return std::nullopt;
     size_t at = hexStart;
     while (at > 0 && line[at - 1] == ' ')
@@ -144,8 +144,7 @@ std::optional<TChecksumEntry> ParseSfv(std::string_view line)
     // A tagged line of a wrong length ends in "=": it is no SFV line.
     if (name.empty() || name.back() == '=')
         return std::nullopt;
-    return TChecksumEntry{TChecksumAlgorithm::Crc32, LowerHex(crc), std::string(name),
-                          TChecksumLineForm::Sfv};
+    return TChecksumEntry{TAlgorithm::Crc32, LowerHex(crc), std::string(name), TChecksumLineForm::Sfv};
 }
 
 } // namespace
@@ -165,8 +164,7 @@ TChecksumLine ParseChecksumLine(std::string_view line, const TChecksumLineRules&
     if (!line.empty() && (line[0] == '#' || line[0] == ';'))
         return {TChecksumLineKind::Ignored, {}};
 
-    const bool sfvAllowed =
-        rules.AllowSfv && (!rules.Algorithm || *rules.Algorithm == TChecksumAlgorithm::Crc32);
+    const bool sfvAllowed = rules.AllowSfv && (!rules.Algorithm || *rules.Algorithm == TAlgorithm::Crc32);
     if (sfvAllowed && rules.SfvFirst) {
         if (auto entry = ParseSfv(line))
             return {TChecksumLineKind::Entry, std::move(*entry)};

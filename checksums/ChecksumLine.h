@@ -19,7 +19,7 @@ enum class TChecksumLineForm : uint8_t
 // What one line says about one file.
 struct TChecksumEntry
 {
-    TChecksumAlgorithm Algorithm = TChecksumAlgorithm::Crc32;
+    TAlgorithm Algorithm = TAlgorithm::Crc32;
     std::string Hex;  // lower case
     std::string Name; // the file's name as bytes, escapes undone
     TChecksumLineForm Form = TChecksumLineForm::Gnu;
@@ -42,7 +42,7 @@ struct TChecksumLineRules
 {
     // Only lines of this algorithm are entries (the algorithm a user named); otherwise a GNU line's
     // algorithm is the one whose digest has its length.
-    std::optional<TChecksumAlgorithm> Algorithm;
+    std::optional<TAlgorithm> Algorithm;
     // The list is an SFV file: "name CRC" is tried before "HEX name", which it can look like.
     bool SfvFirst = false;
     // SFV lines are taken at all (never for a pasted reference, where "name CRC" is no published form).

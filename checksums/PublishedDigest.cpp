@@ -29,7 +29,7 @@ struct TFoundLine
 {
     size_t List; // index into the candidates
     size_t Line;
-    TChecksumAlgorithm Algorithm;
+    TAlgorithm Algorithm;
     std::string Hex;
 };
 
@@ -51,7 +51,7 @@ bool NamesFile(std::string_view listed, std::string_view fileName)
 }
 
 // The algorithm and lower-case hex of a line that holds a digest alone.
-std::optional<std::pair<TChecksumAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
+std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
 {
     if (firstLine && line.substr(0, 3) == "\xEF\xBB\xBF")
         line.remove_prefix(3);
@@ -61,7 +61,7 @@ std::optional<std::pair<TChecksumAlgorithm, std::string>> BareDigest(std::string
         line.remove_prefix(1);
     if (line.empty() || !std::all_of(line.begin(), line.end(), IsHexDigit))
         return std::nullopt;
-    const auto algorithm = ChecksumAlgorithmFromHexLength(line.size());
+    const auto algorithm = AlgorithmOfHexDigits(line.size());
     if (!algorithm)
         return std::nullopt;
     return std::make_pair(*algorithm, LowerHex(line));
@@ -93,7 +93,7 @@ void CollectLines(const std::string& text, const TCandidateList& list, size_t li
 
 } // namespace
 
-TPublishedDigest FindPublishedDigest(const std::string& filePath, const TChecksumAlgorithmSet& ticked,
+TPublishedDigest FindPublishedDigest(const std::string& filePath, const TAlgorithmSet& ticked,
                                      std::chrono::steady_clock::time_point deadline)
 {
     TPublishedDigest result;
@@ -141,9 +141,8 @@ TPublishedDigest FindPublishedDigest(const std::string& filePath, const TChecksu
 
     // Ticked before unticked, stronger before weaker; then the order of the lists and of their lines.
     const auto preference = [&](const TFoundLine& line) {
-        const size_t index = ChecksumAlgorithmIndex(line.Algorithm);
-        return std::make_tuple(ticked.test(index) ? 0 : 1, ChecksumAlgorithmCount - index, line.List,
-                               line.Line);
+        const size_t index = AlgorithmIndex(line.Algorithm);
+        return std::make_tuple(ticked.test(index) ? 0 : 1, AlgorithmCount - index, line.List, line.Line);
     };
     const TFoundLine& best =
         *std::min_element(found.begin(), found.end(), [&](const TFoundLine& a, const TFoundLine& b) {

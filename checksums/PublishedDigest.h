@@ -19,7 +19,7 @@ enum class TPublishedDigestOutcome : uint8_t
 struct TPublishedDigest
 {
     TPublishedDigestOutcome Outcome = TPublishedDigestOutcome::NotFound;
-    TChecksumAlgorithm Algorithm = TChecksumAlgorithm::Crc32;
+    TAlgorithm Algorithm = TAlgorithm::Crc32;
     std::string Hex;      // lower case
     std::string ListName; // the list's name in the folder, as bytes
     size_t Line = 0;      // 1-based
@@ -33,7 +33,7 @@ struct TPublishedDigest
 // the file before folder-wide ones, then the list's name, then its earliest line. Lists that are not
 // safe to read are skipped (see ReadChecksumListFile). Pure: safe on any thread, one call per file;
 // the deadline is checked between files.
-TPublishedDigest FindPublishedDigest(const std::string& filePath, const TChecksumAlgorithmSet& ticked,
+TPublishedDigest FindPublishedDigest(const std::string& filePath, const TAlgorithmSet& ticked,
                                      std::chrono::steady_clock::time_point deadline);
 
 } // namespace quorvel

@@ -54,7 +54,7 @@ std::optional<TReferenceDigest> ParseBareDigest(std::string_view text)
             return std::nullopt;
         lastSeparator = c;
     }
-    const auto algorithm = ChecksumAlgorithmFromHexLength(hex.size());
+    const auto algorithm = AlgorithmOfHexDigits(hex.size());
     if (!algorithm || lastSeparator != 0)
         return std::nullopt;
     return TReferenceDigest{LowerHex(hex), *algorithm, std::nullopt};
@@ -63,17 +63,17 @@ std::optional<TReferenceDigest> ParseBareDigest(std::string_view text)
 // "sha256-BASE64" or "sha512-BASE64", with the options an integrity attribute may carry ("?...").
 std::optional<TReferenceDigest> ParseIntegrity(std::string_view text)
 {
-    TChecksumAlgorithm algorithm;
+    TAlgorithm algorithm;
     if (text.substr(0, 7) == "sha256-")
-        algorithm = TChecksumAlgorithm::Sha256;
+        algorithm = TAlgorithm::Sha256;
     else if (text.substr(0, 7) == "sha512-")
-        algorithm = TChecksumAlgorithm::Sha512;
+        algorithm = TAlgorithm::Sha512;
     else
         return std::nullopt;
     std::string_view encoded = text.substr(7);
     encoded = encoded.substr(0, encoded.find('?'));
     const auto bytes = DecodeBase64(encoded);
-    if (!bytes || bytes->size() * 2 != ChecksumHexLength(algorithm))
+    if (!bytes || bytes->size() * 2 != AlgorithmRow(algorithm).HexDigits())
         return std::nullopt;
     std::string hex;
     for (const uint8_t byte : *bytes) {

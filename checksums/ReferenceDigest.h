@@ -13,7 +13,7 @@ namespace quorvel {
 struct TReferenceDigest
 {
     std::string Hex; // lower case, nothing else
-    TChecksumAlgorithm Algorithm = TChecksumAlgorithm::Crc32;
+    TAlgorithm Algorithm = TAlgorithm::Crc32;
     // The file a whole checksum line names (so that a caller can say when it is not the file on
     // display); nullopt when the text held a digest alone.
     std::optional<std::string> Name;

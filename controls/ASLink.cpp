@@ -1,6 +1,9 @@
 // The hyperlink label: address building and opening, shadowed text drawing, fitting, hover colour.
 #include "ASLink.h"
 
+#include "ControlAccessibility.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -99,6 +102,7 @@ TASLink::TASLink(QWidget* parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     resize(65, 17);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    InstallControlAccessibility();
 }
 
 void TASLink::setCaption(const QString& caption)
@@ -110,6 +114,8 @@ void TASLink::setCaption(const QString& caption)
     UpdateAccelerator();
     update();
     FitToText();
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void TASLink::setFontColor(const QColor& color)

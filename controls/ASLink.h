@@ -106,6 +106,8 @@ public:
     QString BuildAddress() const;
     // Opens the address; false when URLEnabled is off or the desktop refused it.
     bool LaunchAddress();
+    // A click as the mouse gives it, for assistive tools that press the link.
+    void Press() { Click(); }
     // Tests replace the desktop's opener; an empty function restores it.
     void setShellOpen(ShellOpenFunction open);
 

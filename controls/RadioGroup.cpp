@@ -1,6 +1,8 @@
 // The radio group: builds one radio button per item and lays them out in equal columns.
 #include "RadioGroup.h"
 
+#include "ControlAccessibility.h"
+
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QStyle>
@@ -8,7 +10,10 @@
 
 namespace quorvel {
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {}
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent)
+{
+    InstallControlAccessibility();
+}
 
 void TRadioGroup::setItems(const QStringList& items)
 {

@@ -1,12 +1,13 @@
-// The worker threads' shared life cycle: suspended creation, one run, hand-over, self-deletion.
+// The worker thread's life: suspended creation, one run, the result handed over, self-deletion.
 #include "QuorvelThread.h"
 
 #include <QFile>
 
 namespace quorvel {
 
-TDigestThread::TDigestThread(QObject* parent) : QThread(parent)
+TDigestThread::TDigestThread(TAlgorithm algorithm, QObject* parent) : QThread(parent)
 {
+    result_.Algorithm = algorithm;
     // Queued: finished is emitted on the worker thread, the hand-over belongs to the owner's thread.
     connect(this, &QThread::finished, this, &TDigestThread::AnnounceTermination, Qt::QueuedConnection);
 }
@@ -14,9 +15,8 @@ TDigestThread::TDigestThread(QObject* parent) : QThread(parent)
 TDigestThread::~TDigestThread()
 {
     // Reached while running only if someone other than the worker deletes it: destroying a running
-    // QThread ends the process, so wait for the body instead (a stop request makes that short).
-    // Each class that holds a result field waits in its own destructor too, since the body writes
-    // that field and calls the class's routine: both must outlive the body.
+    // QThread ends the process, and the body writes into this object, so wait for it (a stop request
+    // makes that short). No class derives from this one, so this is the only wait there is.
     wait();
 }
 
@@ -40,12 +40,14 @@ bool TDigestThread::Resume()
 void TDigestThread::run()
 {
     // The whole path goes to the engine: a shortened one could name another file.
-    DigestWithEngine(fileName_.toStdString(), Buffer.data(), WorkerBufferSize, errorCode_);
+    AlgorithmRow(result_.Algorithm)
+        .DigestFile(fileName_.toStdString(), result_.Digest, Buffer.data(), WorkerBufferSize,
+                    result_.ErrorCode);
 }
 
 void TDigestThread::AnnounceTermination()
 {
-    emit Terminated(this);
+    emit Terminated(result_);
     deleteLater();
 }
 

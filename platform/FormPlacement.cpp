@@ -115,15 +115,17 @@ bool FormPlacement::Save(const WindowPlacement& placement)
     const int flags = minimized && maximized ? RestoreToMaximizedFlag : 0;
     const PlacementRect& normal = placement.normal;
     // -1 marks minimised and maximised positions left to the desktop.
-    const bool saved =
-        file.WriteInteger(section_, QStringLiteral("FormVersion"), Version) &&
-        file.WriteInteger(section_, QStringLiteral("Flags"), flags) &&
-        file.WriteInteger(section_, QStringLiteral("ShowCmd"), showCmd) &&
-        file.WriteInteger(section_, QStringLiteral("PixelsPerInch"), placement.pixelsPerInch) &&
-        file.WriteString(section_, QStringLiteral("MinMaxPos"), JoinFour(-1, -1, -1, -1)) &&
-        file.WriteString(section_, QStringLiteral("NormPos"),
-                         JoinFour(normal.left, normal.top, normal.right, normal.bottom)) &&
-        file.WriteBool(section_, QStringLiteral("Visible"), false);
+    auto writePlace = [&] {
+        return !placement.placeKnown ||
+               (file.WriteInteger(section_, QStringLiteral("PixelsPerInch"), placement.pixelsPerInch) &&
+                file.WriteString(section_, QStringLiteral("MinMaxPos"), JoinFour(-1, -1, -1, -1)) &&
+                file.WriteString(section_, QStringLiteral("NormPos"),
+                                 JoinFour(normal.left, normal.top, normal.right, normal.bottom)));
+    };
+    const bool saved = file.WriteInteger(section_, QStringLiteral("FormVersion"), Version) &&
+                       file.WriteInteger(section_, QStringLiteral("Flags"), flags) &&
+                       file.WriteInteger(section_, QStringLiteral("ShowCmd"), showCmd) && writePlace() &&
+                       file.WriteBool(section_, QStringLiteral("Visible"), false);
     lastError_ = file.LastError();
     return saved;
 }

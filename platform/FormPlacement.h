@@ -29,6 +29,9 @@ struct WindowPlacement
     PlacementRect normal; // the window's geometry in its normal (not minimised, not maximised) state
     Qt::WindowStates state = Qt::WindowNoState;
     int pixelsPerInch = 96;
+    // False where the desktop does not tell a window its place (Wayland): the rectangle is then no place
+    // at all, and the file keeps the one it held.
+    bool placeKnown = true;
 };
 
 // Restores and saves a window's placement in one section of an IniFile; it never acts by itself.
@@ -58,7 +61,8 @@ public:
     Restored Restore(const PlacementRect& currentNormal, int currentPixelsPerInch) const;
 
     // Writes FormVersion, Flags, ShowCmd, PixelsPerInch, MinMaxPos, NormPos and Visible, in that order,
-    // stopping at the first write that fails (its errno value in LastError()).
+    // stopping at the first write that fails (its errno value in LastError()). Without a known place the
+    // three keys that describe it (PixelsPerInch, MinMaxPos, NormPos) keep what the file held.
     bool Save(const WindowPlacement& placement);
     int LastError() const { return lastError_; }
 

@@ -2,6 +2,7 @@
 #include "Settings.h"
 
 #include "Feedback.h"
+#include "ProgramVersion.h"
 #include "Translation.h"
 
 #include <array>
@@ -12,7 +13,7 @@ namespace {
 constexpr char OptionSection[] = "OPTION";
 constexpr char VersionSection[] = "VERSION";
 constexpr char ProgramName[] = "Quorvel";
-constexpr char ProgramVersion[] = "1.3.0.0";
+constexpr char ProgramVersion[] = QUORVEL_VERSION;
 
 constexpr std::array<SettingEntry, 13> Table{{
     {OptionSection, "WRITEINI", &SettingsValues::WRITEINI, false},

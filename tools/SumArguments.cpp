@@ -44,13 +44,13 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 // Adds one algorithm; false and an error when the name is none of the five.
 bool AddAlgorithm(TSumRequest& request, std::string_view name)
 {
-    const auto algorithm = SumAlgorithmFromName(name);
+    const auto algorithm = AlgorithmOfTagAnyCase(name);
     if (!algorithm) {
         request.Error =
             "invalid algorithm '" + std::string(name) + "' (choose crc32, md5, sha1, sha256 or sha512)";
         return false;
     }
-    request.Algorithms.set(SumAlgorithmIndex(*algorithm));
+    request.Algorithms.set(AlgorithmIndex(*algorithm));
     request.AlgorithmsNamed = true;
     return true;
 }

@@ -58,20 +58,6 @@ std::optional<std::vector<std::string>> ReadListLines(std::FILE* source, int& er
     return lines;
 }
 
-TChecksumAlgorithm ToChecksumAlgorithm(TSumAlgorithm algorithm)
-{
-    return static_cast<TChecksumAlgorithm>(SumAlgorithmIndex(algorithm));
-}
-
-TSumAlgorithm ToSumAlgorithm(TChecksumAlgorithm algorithm)
-{
-    return static_cast<TSumAlgorithm>(ChecksumAlgorithmIndex(algorithm));
-}
-
-static_assert(SumAlgorithmCount == ChecksumAlgorithmCount);
-static_assert(ChecksumAlgorithmIndex(TChecksumAlgorithm::Sha512) == SumAlgorithmIndex(TSumAlgorithm::Sha512));
-static_assert(ChecksumAlgorithmIndex(TChecksumAlgorithm::Crc32) == SumAlgorithmIndex(TSumAlgorithm::Crc32));
-
 } // namespace
 
 TSumChecker::TSumChecker(const TSumRequest& request, bool standardInputClosed)
@@ -117,11 +103,11 @@ bool TSumChecker::CheckList(const std::string& list)
     // With exactly one algorithm named, lines are read as that one's, as sha256sum and its kin do.
     TChecksumLineRules rules;
     if (request_.AlgorithmsNamed && request_.Algorithms.count() == 1)
-        for (const TSumAlgorithm algorithm : AllSumAlgorithms)
-            if (request_.Algorithms.test(SumAlgorithmIndex(algorithm)))
-                rules.Algorithm = ToChecksumAlgorithm(algorithm);
+        for (const TAlgorithm algorithm : AllAlgorithms)
+            if (request_.Algorithms.test(AlgorithmIndex(algorithm)))
+                rules.Algorithm = algorithm;
     rules.SfvFirst = IsSfvListName(list);
-    const std::string namedTag(rules.Algorithm ? ChecksumAlgorithmTag(*rules.Algorithm) : std::string_view{});
+    const std::string namedTag(rules.Algorithm ? AlgorithmRow(*rules.Algorithm).Tag : std::string_view{});
 
     std::vector<TListLine> lines;
     lines.reserve(texts->size());
@@ -129,7 +115,7 @@ bool TSumChecker::CheckList(const std::string& list)
     for (size_t i = 0; i < texts->size(); ++i) {
         TChecksumLine parsed = ParseChecksumLine((*texts)[i], rules, i == 0);
         if (parsed.Kind == TChecksumLineKind::Entry && request_.AlgorithmsNamed &&
-            !request_.Algorithms.test(SumAlgorithmIndex(ToSumAlgorithm(parsed.Entry.Algorithm))))
+            !request_.Algorithms.test(AlgorithmIndex(parsed.Entry.Algorithm)))
             parsed.Kind = TChecksumLineKind::Improper;
         if (parsed.Kind == TChecksumLineKind::Ignored)
             continue;
@@ -151,13 +137,13 @@ bool TSumChecker::CheckList(const std::string& list)
         if (lines[i].Parsed.Kind != TChecksumLineKind::Entry)
             continue;
         const TChecksumEntry& entry = lines[i].Parsed.Entry;
-        const size_t bit = ChecksumAlgorithmIndex(entry.Algorithm);
+        const size_t bit = AlgorithmIndex(entry.Algorithm);
         if (!jobs.empty() && jobs.back().FileName == entry.Name) {
             jobs.back().Algorithms.set(bit);
             jobEnds.back() = i + 1;
             continue;
         }
-        jobs.push_back({entry.Name, TSumAlgorithmSet().set(bit)});
+        jobs.push_back({entry.Name, TAlgorithmSet().set(bit)});
         jobEnds.push_back(i + 1);
     }
 
@@ -177,7 +163,7 @@ bool TSumChecker::CheckList(const std::string& list)
                 continue;
             }
             const TChecksumEntry& entry = line.Parsed.Entry;
-            const TSumResult& result = results[ChecksumAlgorithmIndex(entry.Algorithm)];
+            const TSumResult& result = results[AlgorithmIndex(entry.Algorithm)];
             if (result.Code != ResultSuccess) {
                 if (options.IgnoreMissing && result.Code == ENOENT)
                     continue;

@@ -2,35 +2,13 @@
 #include "SumDigestState.h"
 
 #include "CRC32.h"
-#include "MD5.h"
-#include "SHA1.h"
-#include "SHA256.h"
-#include "SHA512.h"
 #include "SumFormat.h"
 
 #include <climits>
 
 namespace quorvel {
 
-TSumDigestState::TSumDigestState(TSumAlgorithm algorithm)
-{
-    switch (algorithm) {
-    case TSumAlgorithm::Crc32:
-        break;
-    case TSumAlgorithm::Md5:
-        descriptor_ = &MD5Descriptor;
-        break;
-    case TSumAlgorithm::Sha1:
-        descriptor_ = &SHA1Descriptor;
-        break;
-    case TSumAlgorithm::Sha256:
-        descriptor_ = &SHA256Descriptor;
-        break;
-    case TSumAlgorithm::Sha512:
-        descriptor_ = &SHA512Descriptor;
-        break;
-    }
-}
+TSumDigestState::TSumDigestState(TAlgorithm algorithm) : descriptor_(AlgorithmRow(algorithm).Descriptor) {}
 
 void TSumDigestState::Start()
 {

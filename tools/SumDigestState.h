@@ -13,7 +13,7 @@ namespace quorvel {
 class TSumDigestState
 {
 public:
-    explicit TSumDigestState(TSumAlgorithm algorithm);
+    explicit TSumDigestState(TAlgorithm algorithm);
 
     void Start();
     void Feed(const uint8_t* data, size_t size);

@@ -84,16 +84,16 @@ std::string TaggedLine(std::string_view tag, std::string_view name, std::string_
     return line;
 }
 
-std::string ResultLines(std::string_view name, const TSumAlgorithmSet& algorithms, const TSumResults& results)
+std::string ResultLines(std::string_view name, const TAlgorithmSet& algorithms, const TSumResults& results)
 {
     std::string lines;
     const bool single = algorithms.count() == 1;
-    for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
-        const size_t index = SumAlgorithmIndex(algorithm);
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        const size_t index = AlgorithmIndex(algorithm);
         if (!algorithms.test(index))
             continue;
         lines += single ? PlainLine(results[index].Hex, name)
-                        : TaggedLine(SumAlgorithmTag(algorithm), name, results[index].Hex);
+                        : TaggedLine(AlgorithmRow(algorithm).Tag, name, results[index].Hex);
     }
     return lines;
 }

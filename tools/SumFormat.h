@@ -28,8 +28,7 @@ std::string PlainLine(std::string_view hex, std::string_view name);
 std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex);
 
 // Every line for one file whose chosen algorithms all succeeded, in algorithm order.
-std::string ResultLines(std::string_view name, const TSumAlgorithmSet& algorithms,
-                        const TSumResults& results);
+std::string ResultLines(std::string_view name, const TAlgorithmSet& algorithms, const TSumResults& results);
 
 // The reason a result code stands for: "stopped", or the system's text for an errno value.
 std::string ResultReason(uint16_t code);

@@ -22,10 +22,10 @@ void WriteText(std::FILE* stream, std::string_view text)
 }
 
 // The first failing algorithm's code, if any chosen algorithm failed.
-std::optional<uint16_t> FirstFailure(const TSumAlgorithmSet& algorithms, const TSumResults& results)
+std::optional<uint16_t> FirstFailure(const TAlgorithmSet& algorithms, const TSumResults& results)
 {
-    for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
-        const size_t index = SumAlgorithmIndex(algorithm);
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        const size_t index = AlgorithmIndex(algorithm);
         if (algorithms.test(index) && results[index].Code != ResultSuccess)
             return results[index].Code;
     }

@@ -40,12 +40,12 @@ public:
     }
 
     // Worker: one algorithm's result for file job.
-    void Put(size_t job, TSumAlgorithm algorithm, TSumResult result)
+    void Put(size_t job, TAlgorithm algorithm, TSumResult result)
     {
         {
             const std::lock_guard<std::mutex> guard(lock_);
             TSlot& slot = slots_[job % slots_.size()];
-            slot.Results[SumAlgorithmIndex(algorithm)] = std::move(result);
+            slot.Results[AlgorithmIndex(algorithm)] = std::move(result);
             --slot.Missing;
         }
         changed_.notify_all();
@@ -78,13 +78,13 @@ private:
 
 } // namespace
 
-TSumRunner::TSumRunner(const TSumAlgorithmSet& algorithms, bool standardInputClosed)
+TSumRunner::TSumRunner(const TAlgorithmSet& algorithms, bool standardInputClosed)
     : standardInputClosed_(standardInputClosed)
 {
-    for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
-        if (algorithms.test(SumAlgorithmIndex(algorithm))) {
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        if (algorithms.test(AlgorithmIndex(algorithm))) {
             chosen_.push_back(algorithm);
-            chosenSet_.set(SumAlgorithmIndex(algorithm));
+            chosenSet_.set(AlgorithmIndex(algorithm));
         }
     }
 }
@@ -109,13 +109,13 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
     workers.reserve(chosen_.size());
     for (size_t worker = 0; worker < chosen_.size(); ++worker) {
         workers.emplace_back([&, worker] {
-            const TSumAlgorithm algorithm = chosen_[worker];
+            const TAlgorithm algorithm = chosen_[worker];
             TSumDigestState digest(algorithm);
             for (;;) {
                 const TBlock& block = ring.Take(worker);
                 if (block.End)
                     break;
-                if (jobs[block.Job].Algorithms.test(SumAlgorithmIndex(algorithm))) {
+                if (jobs[block.Job].Algorithms.test(AlgorithmIndex(algorithm))) {
                     if (block.First)
                         digest.Start();
                     digest.Feed(block.Data.data(), block.Size);
@@ -135,7 +135,7 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
     std::thread reader([&] {
         TSumInput input;
         for (size_t job = 0; job < jobs.size(); ++job) {
-            const TSumAlgorithmSet needed = jobs[job].Algorithms & chosenSet_;
+            const TAlgorithmSet needed = jobs[job].Algorithms & chosenSet_;
             pending.Begin(job, needed.count());
             if (needed.none())
                 continue; // nothing to read for it

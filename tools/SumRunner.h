@@ -17,14 +17,14 @@ inline constexpr size_t SumRingBlockSize = 256 * 1024;
 struct TSumJob
 {
     std::string FileName;
-    TSumAlgorithmSet Algorithms;
+    TAlgorithmSet Algorithms;
 };
 
 class TSumRunner
 {
 public:
     // standardInputClosed: descriptor 0 was closed at start, so "-" fails with EBADF.
-    TSumRunner(const TSumAlgorithmSet& algorithms, bool standardInputClosed);
+    TSumRunner(const TAlgorithmSet& algorithms, bool standardInputClosed);
 
     using TReport = std::function<void(const std::string& fileName, const TSumResults& results)>;
 
@@ -37,8 +37,8 @@ public:
     void Run(const std::vector<TSumJob>& jobs, const TReport& report);
 
 private:
-    std::vector<TSumAlgorithm> chosen_;
-    TSumAlgorithmSet chosenSet_;
+    std::vector<TAlgorithm> chosen_;
+    TAlgorithmSet chosenSet_;
     bool standardInputClosed_;
 };
 

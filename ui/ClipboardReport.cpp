@@ -12,6 +12,12 @@ const QString LineBreak = QStringLiteral("\r\n");
 
 } // namespace
 
+QString ReportAlgorithmName(TAlgorithm algorithm)
+{
+    const std::string_view name = AlgorithmRow(algorithm).ShownName;
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
 QString CopiedValue(const QString& shown, bool withoutSpaces)
 {
     return withoutSpaces ? RemoveChar(shown, GroupSeparator) : shown;

@@ -1,16 +1,16 @@
 // The texts the copy buttons put on the clipboard, built from plain values without widgets.
 #pragma once
 
+#include "JobResult.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace quorvel {
 
-// The fixed names of the algorithms in the report, in the order of their lines.
-inline const QStringList ReportAlgorithmNames = {QStringLiteral("CRC32"), QStringLiteral("MD5"),
-                                                 QStringLiteral("SHA-1"), QStringLiteral("SHA-256"),
-                                                 QStringLiteral("SHA-512")};
+// The fixed name of an algorithm in the report: its name as the window shows it.
+QString ReportAlgorithmName(TAlgorithm algorithm);
 
 // A shown value as copied: exactly as shown, or without any space while Ctrl is held.
 QString CopiedValue(const QString& shown, bool withoutSpaces);
@@ -24,7 +24,7 @@ QString PaddedLabel(const QString& label, int width);
 
 struct TReportResult
 {
-    QString name;  // one of ReportAlgorithmNames
+    QString name;  // ReportAlgorithmName of its algorithm
     QString shown; // the field's text as shown
 };
 

@@ -67,22 +67,11 @@ std::optional<QString> PastedReference(const QString& clipboardText)
     return value;
 }
 
-TCompareTarget CompareTargetOfLength(qsizetype digits)
+std::optional<TAlgorithm> CompareTargetOfLength(qsizetype digits)
 {
-    switch (digits) {
-    case 8:
-        return TCompareTarget::CRC32;
-    case 32:
-        return TCompareTarget::MD5;
-    case 40:
-        return TCompareTarget::SHA1;
-    case 64:
-        return TCompareTarget::SHA256;
-    case 128:
-        return TCompareTarget::SHA512;
-    default:
-        return TCompareTarget::None;
-    }
+    if (digits < 0)
+        return std::nullopt;
+    return AlgorithmOfHexDigits(static_cast<std::size_t>(digits));
 }
 
 TCompareVerdict CompareVerdict(const QString& fieldText, const QString& reference)

@@ -1,6 +1,8 @@
 // Comparison against a reference without widgets: hexadecimal tests, the pasted value, field choice, verdict.
 #pragma once
 
+#include "JobResult.h"
+
 #include <QString>
 #include <optional>
 
@@ -19,17 +21,9 @@ QString ReferenceOfText(const QString& text);
 // a leading 0x dropped. Empty when what is left is not hexadecimal (the paste is then refused).
 std::optional<QString> PastedReference(const QString& clipboardText);
 
-// The result field a reference is compared with, chosen by its number of digits.
-enum class TCompareTarget
-{
-    None,
-    CRC32,
-    MD5,
-    SHA1,
-    SHA256,
-    SHA512
-};
-TCompareTarget CompareTargetOfLength(qsizetype digits);
+// The algorithm whose result field a reference is compared with, chosen by its number of digits;
+// none when no digest has that many.
+std::optional<TAlgorithm> CompareTargetOfLength(qsizetype digits);
 
 // How a result field stands against the reference: Unrelated when their digit counts differ
 // (empty, running or failed field), otherwise equal or not regardless of the letters' case.

@@ -6,25 +6,6 @@
 
 namespace quorvel {
 
-QString CompareTargetName(TCompareTarget target)
-{
-    switch (target) {
-    case TCompareTarget::CRC32:
-        return QStringLiteral("CRC32");
-    case TCompareTarget::MD5:
-        return QStringLiteral("MD5");
-    case TCompareTarget::SHA1:
-        return QStringLiteral("SHA-1");
-    case TCompareTarget::SHA256:
-        return QStringLiteral("SHA-256");
-    case TCompareTarget::SHA512:
-        return QStringLiteral("SHA-512");
-    case TCompareTarget::None:
-        break;
-    }
-    return {};
-}
-
 std::optional<qsizetype> FirstDifferingDigit(const QString& fieldText, const QString& reference)
 {
     const QString digits = RemoveChar(fieldText, GroupSeparator);
@@ -38,9 +19,10 @@ std::optional<qsizetype> FirstDifferingDigit(const QString& fieldText, const QSt
     return std::nullopt;
 }
 
-QString VerdictText(TCompareTarget target, const QString& fieldText, const QString& reference)
+QString VerdictText(TAlgorithm algorithm, const QString& fieldText, const QString& reference)
 {
-    const QString name = CompareTargetName(target);
+    const std::string_view shown = AlgorithmRow(algorithm).ShownName;
+    const QString name = QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
     switch (CompareVerdict(fieldText, reference)) {
     case TCompareVerdict::Unrelated:
         return {};
@@ -51,16 +33,18 @@ QString VerdictText(TCompareTarget target, const QString& fieldText, const QStri
         break;
     }
     const QString match = LoadStr(strings::VerdictMatch).arg(name);
-    switch (target) {
-    case TCompareTarget::CRC32:
+    switch (algorithm) {
+    case TAlgorithm::Crc32:
         return match + QLatin1Char('\n') + LoadStr(strings::WeakCRC32);
-    case TCompareTarget::MD5:
+    case TAlgorithm::Md5:
         return match + QLatin1Char('\n') + LoadStr(strings::WeakMD5);
-    case TCompareTarget::SHA1:
+    case TAlgorithm::Sha1:
         return match + QLatin1Char('\n') + LoadStr(strings::WeakSHA1);
-    default:
-        return match;
+    case TAlgorithm::Sha256:
+    case TAlgorithm::Sha512:
+        break;
     }
+    return match;
 }
 
 TMismatchSpans MismatchSpans(const QString& shownText, const QString& reference)

@@ -1,7 +1,7 @@
 // Digest text without widgets: hexadecimal digests, grouping, the failure text of a job.
 #include "DigestText.h"
 
-#include "Hash.h"
+#include "JobResult.h"
 #include "StringTable.h"
 
 namespace quorvel {
@@ -54,7 +54,7 @@ QString DigestToHex(uint32_t crc)
 
 QString JobErrorText(uint16_t errorCode)
 {
-    if (errorCode == ResultStopped)
+    if (errorCode == JobStopped)
         return QStringLiteral("!");
     return LoadStr(strings::IOResultError) + QString::number(errorCode);
 }

@@ -44,6 +44,7 @@ void TMainForm::FormCreate()
     ASLink->setCaption(UnscrambleText(StoredLinkText()));
     ASLink->setURLAdr(ASLink->caption());
     ASLink->setFontColor(kLinkNavy);
+    ApplyThemeColors();
 
     LabelCopyR->setText(kCopyrightLine);
     LabelCopyR->adjustSize();
@@ -87,12 +88,10 @@ void TMainForm::SetInterfaceTexts()
     BTN_Close->setText(LoadStr(strings::Close));
     BTN_OpenFileName->setToolTip(LoadStr(strings::OpenFileHint));
     BTN_CopyAll->setToolTip(LoadStr(strings::CopyAllHint));
-    BTN_CopyCRC32->setToolTip(LoadStr(strings::CopyCRC32Hint));
-    BTN_CopyMD5->setToolTip(LoadStr(strings::CopyMD5Hint));
-    BTN_CopySHA1->setToolTip(LoadStr(strings::CopySHA1Hint));
-    BTN_CopySHA256->setToolTip(LoadStr(strings::CopySHA256Hint));
-    BTN_CopySHA512->setToolTip(LoadStr(strings::CopySHA512Hint));
+    for (std::size_t i = 0; i < AlgorithmCount; ++i)
+        Rows[i].Copy->setToolTip(LoadStr(AlgorithmDesign[i].CopyHint));
     BTN_PasteCompare->setToolTip(LoadStr(strings::PasteCompareHint));
+    SetAccessibleTexts();
     FitAlgorithmNames();
 }
 

@@ -4,15 +4,17 @@
 // MainFormDisplay.cpp, MainFormCompare.cpp, MainFormClipboard.cpp, MainFormSettings.cpp.
 #pragma once
 
-#include "CompareText.h"
+#include "JobResult.h"
 #include "SizeFormat.h"
 
 #include <QByteArray>
+#include <QKeyCombination>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,15 +28,11 @@ namespace quorvel {
 
 class TASLink;
 class TDigestThread;
-class TThreadCRC32;
-class TThreadMD5;
-class TThreadSHA1;
-class TThreadSHA256;
-class TThreadSHA512;
 class TCaseEdit;
 class TRadioGroup;
 class TSpeedButton;
 class TValidateEdit;
+struct SettingsValues;
 
 class TMainForm : public QWidget
 {
@@ -62,11 +60,6 @@ public:
 
     // Algorithm column
     QLabel* LBL_Compare = nullptr;
-    QCheckBox* CheckCRC32 = nullptr;
-    QCheckBox* CheckMD5 = nullptr;
-    QCheckBox* CheckSHA1 = nullptr;
-    QCheckBox* CheckSHA256 = nullptr;
-    QCheckBox* CheckSHA512 = nullptr;
 
     // Work area
     QLabel* ImgIco = nullptr;
@@ -76,21 +69,6 @@ public:
     QLabel* LabelFileInfo = nullptr;
     TSpeedButton* BTN_CopyAll = nullptr;
     QLabel* LBL_Drag = nullptr;
-    QLabel* Label4 = nullptr;
-    TCaseEdit* EditCRC32 = nullptr;
-    TSpeedButton* BTN_CopyCRC32 = nullptr;
-    QLabel* Label5 = nullptr;
-    TCaseEdit* EditMD5 = nullptr;
-    TSpeedButton* BTN_CopyMD5 = nullptr;
-    QLabel* Label6 = nullptr;
-    TCaseEdit* EditSHA1 = nullptr;
-    TSpeedButton* BTN_CopySHA1 = nullptr;
-    QLabel* Label10 = nullptr;
-    TCaseEdit* EditSHA256 = nullptr;
-    TSpeedButton* BTN_CopySHA256 = nullptr;
-    QLabel* Label11 = nullptr;
-    TCaseEdit* EditSHA512 = nullptr;
-    TSpeedButton* BTN_CopySHA512 = nullptr;
     QLabel* Label12 = nullptr;
     TValidateEdit* EditCompare = nullptr;
     TSpeedButton* BTN_PasteCompare = nullptr;
@@ -102,6 +80,38 @@ public:
     TSpeedButton* BTN_Calculate = nullptr;
     TSpeedButton* BTN_Stop = nullptr;
     TSpeedButton* BTN_Close = nullptr;
+
+    // One row of the window per algorithm of the table, in its order: the check box in the left column
+    // (CheckSHA256), the colon, result field (EditSHA256) and copy button (BTN_CopySHA256) level with it,
+    // and the running job, empty when none (the workers free themselves).
+    struct TAlgorithmControls
+    {
+        TAlgorithm Id = TAlgorithm::Crc32;
+        QCheckBox* Check = nullptr;
+        QLabel* Colon = nullptr;
+        TCaseEdit* Edit = nullptr;
+        TSpeedButton* Copy = nullptr;
+        QPointer<TDigestThread> Job;
+    };
+    std::array<TAlgorithmControls, AlgorithmCount> Rows;
+    TAlgorithmControls& Row(TAlgorithm algorithm) { return Rows[AlgorithmIndex(algorithm)]; }
+    const TAlgorithmControls& Row(TAlgorithm algorithm) const { return Rows[AlgorithmIndex(algorithm)]; }
+
+    // What the design fixes for each row besides the engine's table: the colon's name, the copy button's
+    // hint, the setting of the box, the designed tick, and the window's entry points of that algorithm.
+    struct TAlgorithmDesign
+    {
+        TAlgorithm Id;
+        const char* ColonName;
+        const char* CopyHint; // a string-table text
+        bool SettingsValues::*Setting;
+        bool TickedAtDesign;
+        void (TMainForm::*Start)(QByteArray fileName);
+        void (TMainForm::*Terminated)(const TJobResult& result);
+        void (TMainForm::*CheckClick)();
+        void (TMainForm::*CopyClick)();
+    };
+    static const std::array<TAlgorithmDesign, AlgorithmCount> AlgorithmDesign;
 
     // Image lists: 0 grey, 1 green, 2 red logo (48 px); 0 pin lying (not on top), 1 pin pressed (on top).
     QList<QPixmap> ImageList1;
@@ -130,38 +140,48 @@ public:
     void BTN_TopClick();
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // Keyboard shortcuts of the buttons, named in their tooltips (MainFormShortcuts.cpp), the accessible
+    // texts (MainFormAccessibility.cpp), colours from the palette (MainFormTheme.cpp).
+    void WireShortcuts();
+    QKeyCombination ShortcutOf(const TSpeedButton* button) const;
+    // A button's tooltip as shown: its hint, the keys that press it, and what the desktop cannot do.
+    QString ShownHint(const TSpeedButton* button) const;
+    void SetAccessibleTexts();
+    void DescribePin();
+    void ApplyThemeColors();
     // The window's hint switch: every control's tooltip follows it.
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show);
 
-    // Job control (MainFormJobs.cpp)
+    // Job control (MainFormJobs.cpp). The entry points of each algorithm are one-line calls into
+    // StartJob, CollectJob and AlgorithmBoxClicked, which work from the rows.
     bool JobsIdle();
     void BTN_StopClick();
     void BTN_CalculateClick();
-    void CheckCRC32Click();
-    void CheckMD5Click();
-    void CheckSHA1Click();
-    void CheckSHA256Click();
-    void CheckSHA512Click();
+    void CheckCRC32Click() { AlgorithmBoxClicked(TAlgorithm::Crc32); }
+    void CheckMD5Click() { AlgorithmBoxClicked(TAlgorithm::Md5); }
+    void CheckSHA1Click() { AlgorithmBoxClicked(TAlgorithm::Sha1); }
+    void CheckSHA256Click() { AlgorithmBoxClicked(TAlgorithm::Sha256); }
+    void CheckSHA512Click() { AlgorithmBoxClicked(TAlgorithm::Sha512); }
     void SetBusyControls();
     void SetIdleControls();
     void ClearResults();
-    void StartCRC32(QByteArray fileName);
-    void StartMD5(QByteArray fileName);
-    void StartSHA1(QByteArray fileName);
-    void StartSHA256(QByteArray fileName);
-    void StartSHA512(QByteArray fileName);
-    void CRC32Terminated(TDigestThread* worker);
-    void MD5Terminated(TDigestThread* worker);
-    void SHA1Terminated(TDigestThread* worker);
-    void SHA256Terminated(TDigestThread* worker);
-    void SHA512Terminated(TDigestThread* worker);
-    // The running worker of each algorithm, empty when none; the workers free themselves.
-    QPointer<TThreadCRC32> JobCRC32;
-    QPointer<TThreadMD5> JobMD5;
-    QPointer<TThreadSHA1> JobSHA1;
-    QPointer<TThreadSHA256> JobSHA256;
-    QPointer<TThreadSHA512> JobSHA512;
+    void StartCRC32(QByteArray fileName) { StartJob(TAlgorithm::Crc32, fileName); }
+    void StartMD5(QByteArray fileName) { StartJob(TAlgorithm::Md5, fileName); }
+    void StartSHA1(QByteArray fileName) { StartJob(TAlgorithm::Sha1, fileName); }
+    void StartSHA256(QByteArray fileName) { StartJob(TAlgorithm::Sha256, fileName); }
+    void StartSHA512(QByteArray fileName) { StartJob(TAlgorithm::Sha512, fileName); }
+    void CRC32Terminated(const TJobResult& result) { CollectJob(result); }
+    void MD5Terminated(const TJobResult& result) { CollectJob(result); }
+    void SHA1Terminated(const TJobResult& result) { CollectJob(result); }
+    void SHA256Terminated(const TJobResult& result) { CollectJob(result); }
+    void SHA512Terminated(const TJobResult& result) { CollectJob(result); }
+    // The start routine: at most one job per algorithm, also inside its own pump.
+    void StartJob(TAlgorithm algorithm, const QByteArray& fileName);
+    // The completion handler: runs on the main thread after the worker's body returned.
+    void CollectJob(const TJobResult& result);
+    // Ticking a box starts its job on the file on display; unticking only records the choice.
+    void AlgorithmBoxClicked(TAlgorithm algorithm);
     // The Escape branch of FormKeyUp.
     void StopOnEscape();
 
@@ -188,6 +208,8 @@ public:
     void ApplyBold(TCaseEdit* field, bool bold);
     // The six fields that share the display options, in their order.
     QList<TCaseEdit*> DisplayFields() const;
+    // The five result fields, in table order.
+    QList<TCaseEdit*> ResultFields() const;
 
     // Comparison (MainFormCompare.cpp)
     void EditCompareChange();
@@ -195,8 +217,6 @@ public:
     void CompareWithReference(const QString& text);
     void CompareField(TCaseEdit* field, const QString& reference);
     void ResetCompareMarks();
-    // The result field compared with references of that target's length.
-    TCaseEdit* ResultFieldOf(TCompareTarget target) const;
     // Before the jobs of a newly taken file: a reference the lists gave for the previous file goes, and
     // when the field is empty (and DETECT allows) the file's folder is searched for a published digest.
     void PrepareReference(const QByteArray& fileName);
@@ -206,11 +226,11 @@ public:
     void WireReferenceField();
 
     // Clipboard (MainFormClipboard.cpp)
-    void BTN_CopyCRC32Click();
-    void BTN_CopyMD5Click();
-    void BTN_CopySHA1Click();
-    void BTN_CopySHA256Click();
-    void BTN_CopySHA512Click();
+    void BTN_CopyCRC32Click() { CopyField(Row(TAlgorithm::Crc32).Edit); }
+    void BTN_CopyMD5Click() { CopyField(Row(TAlgorithm::Md5).Edit); }
+    void BTN_CopySHA1Click() { CopyField(Row(TAlgorithm::Sha1).Edit); }
+    void BTN_CopySHA256Click() { CopyField(Row(TAlgorithm::Sha256).Edit); }
+    void BTN_CopySHA512Click() { CopyField(Row(TAlgorithm::Sha512).Edit); }
     void BTN_CopyAllClick();
     void CopyField(TCaseEdit* field);
 
@@ -233,6 +253,7 @@ private:
     void BuildHeader();
     void BuildAlgorithmColumn();
     void BuildWorkArea();
+    void BuildResultRows();
     void LoadArtwork();
     void WireHandlers();
     void CenterOnScreen();

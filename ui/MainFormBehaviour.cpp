@@ -55,6 +55,7 @@ void TMainForm::ApplyStayOnTop()
     const bool onTop = Settings.CTRLTOP;
     // The hint names what the next click does.
     BTN_Top->setToolTip(LoadStr(onTop ? strings::UnpinHint : strings::PinHint));
+    DescribePin();
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
         // Changing the flag re-creates the native window hidden: show it again where it was.
         const bool wasVisible = isVisible();
@@ -129,11 +130,23 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             FormKeyUp(key->key(), key->modifiers());
         }
         break;
+    case QEvent::ApplicationPaletteChange:
+        if (watched == qApp)
+            ApplyThemeColors();
+        break;
     case QEvent::ToolTip:
-        if (!showHint_ && watched->isWidgetType()) {
+        if (watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget == this || isAncestorOf(widget)) {
-                return true;
+                if (!showHint_) {
+                    return true;
+                }
+                if (auto* button = qobject_cast<TSpeedButton*>(widget);
+                    button != nullptr && !button->toolTip().isEmpty()) {
+                    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ShownHint(button),
+                                       button);
+                    return true;
+                }
             }
         }
         break;

@@ -15,31 +15,6 @@
 
 namespace quorvel {
 
-void TMainForm::BTN_CopyCRC32Click()
-{
-    CopyField(EditCRC32);
-}
-
-void TMainForm::BTN_CopyMD5Click()
-{
-    CopyField(EditMD5);
-}
-
-void TMainForm::BTN_CopySHA1Click()
-{
-    CopyField(EditSHA1);
-}
-
-void TMainForm::BTN_CopySHA256Click()
-{
-    CopyField(EditSHA256);
-}
-
-void TMainForm::BTN_CopySHA512Click()
-{
-    CopyField(EditSHA512);
-}
-
 void TMainForm::BTN_CopyAllClick()
 {
     TReportContent content;
@@ -50,11 +25,9 @@ void TMainForm::BTN_CopyAllClick()
     content.folder = QFile::decodeName(ExtractFilePath(CurrentFile));
     content.fileName = QFile::decodeName(ExtractFileName(CurrentFile));
     content.fileInfo = LabelFileInfo->text();
-    const QCheckBox* const boxes[] = {CheckCRC32, CheckMD5, CheckSHA1, CheckSHA256, CheckSHA512};
-    const TCaseEdit* const fields[] = {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512};
-    for (qsizetype i = 0; i < ReportAlgorithmNames.size(); ++i) {
-        if (boxes[i]->isChecked())
-            content.ticked.append({ReportAlgorithmNames.at(i), fields[i]->text()});
+    for (const TAlgorithmControls& row : Rows) {
+        if (row.Check->isChecked())
+            content.ticked.append({ReportAlgorithmName(row.Id), row.Edit->text()});
     }
     content.reference = EditCompare->text();
     content.withoutSpaces = CtrlKeyDown;

@@ -75,31 +75,14 @@ void TMainForm::BTN_PasteCompareClick()
     NotePastedName();
 }
 
-TCaseEdit* TMainForm::ResultFieldOf(TCompareTarget target) const
-{
-    switch (target) {
-    case TCompareTarget::None:
-        break;
-    case TCompareTarget::CRC32:
-        return EditCRC32;
-    case TCompareTarget::MD5:
-        return EditMD5;
-    case TCompareTarget::SHA1:
-        return EditSHA1;
-    case TCompareTarget::SHA256:
-        return EditSHA256;
-    case TCompareTarget::SHA512:
-        return EditSHA512;
-    }
-    return nullptr;
-}
-
 void TMainForm::CompareWithReference(const QString& text)
 {
     const QString reference = ReferenceOfText(text);
-    TCaseEdit* field = ResultFieldOf(CompareTargetOfLength(reference.size()));
+    const std::optional<TAlgorithm> target = CompareTargetOfLength(reference.size());
+    TCaseEdit* field = target ? Row(*target).Edit : nullptr;
     ShowLogo(*this, LogoGrey);
-    for (TCaseEdit* other : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512}) {
+    // Only fields whose verdict changes are touched: a screen reader hears each change once.
+    for (TCaseEdit* other : ResultFields()) {
         if (other == field)
             continue;
         SetFieldFontColor(other, FieldBlack);
@@ -117,8 +100,8 @@ void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
 {
     if (field == nullptr)
         return;
-    const QString verdict =
-        VerdictText(CompareTargetOfLength(ReferenceOfText(reference).size()), field->text(), reference);
+    const std::optional<TAlgorithm> target = CompareTargetOfLength(ReferenceOfText(reference).size());
+    const QString verdict = target ? VerdictText(*target, field->text(), reference) : QString();
     switch (CompareVerdict(field->text(), reference)) {
     case TCompareVerdict::Unrelated:
         SetFieldFontColor(field, FieldBlack);
@@ -144,7 +127,7 @@ void TMainForm::ResetCompareMarks()
 {
     ShowLogo(*this, LogoGrey);
     ShowVerdict(ImgLogo, {});
-    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512}) {
+    for (TCaseEdit* field : ResultFields()) {
         SetFieldFontColor(field, FieldBlack);
         field->setCharMarks({});
         ShowVerdict(field, {});
@@ -220,12 +203,9 @@ void TMainForm::PrepareReference(const QByteArray& fileName)
     }
     if (!Settings.DETECT || !EditCompare->text().isEmpty())
         return;
-    TChecksumAlgorithmSet ticked;
-    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Crc32)] = CheckCRC32->isChecked();
-    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Md5)] = CheckMD5->isChecked();
-    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Sha1)] = CheckSHA1->isChecked();
-    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Sha256)] = CheckSHA256->isChecked();
-    ticked[ChecksumAlgorithmIndex(TChecksumAlgorithm::Sha512)] = CheckSHA512->isChecked();
+    TAlgorithmSet ticked;
+    for (const TAlgorithmControls& row : Rows)
+        ticked[AlgorithmIndex(row.Id)] = row.Check->isChecked();
     const TPublishedDigest found = SearchPublishedDigest(fileName, ticked);
     const QString listName = QFile::decodeName(QByteArray::fromStdString(found.ListName));
     switch (found.Outcome) {

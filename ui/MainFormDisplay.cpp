@@ -10,9 +10,17 @@
 
 namespace quorvel {
 
+QList<TCaseEdit*> TMainForm::ResultFields() const
+{
+    QList<TCaseEdit*> fields;
+    for (const TAlgorithmControls& row : Rows)
+        fields << row.Edit;
+    return fields;
+}
+
 QList<TCaseEdit*> TMainForm::DisplayFields() const
 {
-    return {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512, EditCompare};
+    return ResultFields() << EditCompare;
 }
 
 void TMainForm::ShowJobError(TCaseEdit* field, uint16_t errorCode)

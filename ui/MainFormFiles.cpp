@@ -176,16 +176,10 @@ void TMainForm::ProcessFile(QByteArray fileName)
                                                    LoadStr(strings::ExecutableBits)));
         QCoreApplication::processEvents();
         PrepareReference(fileName);
-        if (CheckCRC32->isChecked())
-            StartCRC32(fileName);
-        if (CheckMD5->isChecked())
-            StartMD5(fileName);
-        if (CheckSHA1->isChecked())
-            StartSHA1(fileName);
-        if (CheckSHA256->isChecked())
-            StartSHA256(fileName);
-        if (CheckSHA512->isChecked())
-            StartSHA512(fileName);
+        for (const TAlgorithmDesign& design : AlgorithmDesign) {
+            if (Row(design.Id).Check->isChecked())
+                (this->*design.Start)(fileName);
+        }
     } catch (...) {
         // What was already shown stays; failures here are not the user's to read.
     }

@@ -1,12 +1,12 @@
-// Job control: starting, collecting and stopping one hash job per ticked algorithm.
+// Job control: starting, collecting and stopping one hash job per ticked algorithm, from the rows.
 #include "CaseEdit.h"
 #include "DigestText.h"
 #include "Feedback.h"
+#include "JobControl.h"
 #include "MainForm.h"
 #include "ProgramFacts.h"
 #include "QuorvelThread.h"
 #include "RadioGroup.h"
-#include "ReadOnceStream.h"
 #include "Settings.h"
 #include "SpeedButton.h"
 #include "StringTable.h"
@@ -16,151 +16,94 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <algorithm>
 #include <cerrno>
 
 namespace quorvel {
-namespace {
 
+const std::array<TMainForm::TAlgorithmDesign, AlgorithmCount> TMainForm::AlgorithmDesign = {{
+    {TAlgorithm::Crc32, "Label4", strings::CopyCRC32Hint, &SettingsValues::CRC32, true,
+     &TMainForm::StartCRC32, &TMainForm::CRC32Terminated, &TMainForm::CheckCRC32Click,
+     &TMainForm::BTN_CopyCRC32Click},
+    {TAlgorithm::Md5, "Label5", strings::CopyMD5Hint, &SettingsValues::MD5, false, &TMainForm::StartMD5,
+     &TMainForm::MD5Terminated, &TMainForm::CheckMD5Click, &TMainForm::BTN_CopyMD5Click},
+    {TAlgorithm::Sha1, "Label6", strings::CopySHA1Hint, &SettingsValues::SHA1, false, &TMainForm::StartSHA1,
+     &TMainForm::SHA1Terminated, &TMainForm::CheckSHA1Click, &TMainForm::BTN_CopySHA1Click},
+    {TAlgorithm::Sha256, "Label10", strings::CopySHA256Hint, &SettingsValues::SHA256, false,
+     &TMainForm::StartSHA256, &TMainForm::SHA256Terminated, &TMainForm::CheckSHA256Click,
+     &TMainForm::BTN_CopySHA256Click},
+    {TAlgorithm::Sha512, "Label11", strings::CopySHA512Hint, &SettingsValues::SHA512, false,
+     &TMainForm::StartSHA512, &TMainForm::SHA512Terminated, &TMainForm::CheckSHA512Click,
+     &TMainForm::BTN_CopySHA512Click},
+}};
 
-// The start routine shared by the five algorithms. The worker is created and its reference set
-// before the pump, so that a second start of the same algorithm inside the pump (a box ticked,
-// unticked and ticked again) finds the job running and is refused: at most one job per algorithm.
-template <typename TWorker>
-void StartJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, const QByteArray& fileName,
-              void (TMainForm::*terminated)(TDigestThread*))
+bool TMainForm::JobsIdle()
 {
-    if (job)
+    return std::none_of(Rows.begin(), Rows.end(),
+                        [](const TAlgorithmControls& row) { return !row.Job.isNull(); });
+}
+
+// The worker is created and its reference set before the pump, so that a second start of the same
+// algorithm inside the pump (a box ticked, unticked and ticked again) finds the job running and is
+// refused: at most one job per algorithm.
+void TMainForm::StartJob(TAlgorithm algorithm, const QByteArray& fileName)
+{
+    TAlgorithmControls& row = Row(algorithm);
+    if (row.Job)
         return;
     // Two jobs reading a stream at once would each digest part of it and show a wrong result as right.
-    if (!form.JobsIdle() && IsReadOnceStream(fileName.toStdString())) {
-        form.ShowJobError(field, static_cast<uint16_t>(EBUSY)); // the stream is taken by the running job
+    if (!JobsIdle() && IsReadOnceInput(fileName)) {
+        ShowJobError(row.Edit, static_cast<uint16_t>(EBUSY)); // the stream is taken by the running job
         return;
     }
-    AbortRequested = 0;
-    TWorker* worker = nullptr;
+    ClearStopRequest();
+    TDigestThread* worker = nullptr;
     try {
-        form.SetBusyControls();
-        field->setText(LoadStr(strings::Running));
-        worker = new TWorker;
-        job = worker;
+        SetBusyControls();
+        row.Edit->setText(LoadStr(strings::Running));
+        worker = new TDigestThread(algorithm);
+        row.Job = worker;
         worker->SetFileName(fileName);
         QCoreApplication::processEvents();
-        QObject::connect(worker, &TDigestThread::Terminated, &form, terminated);
+        connect(worker, &TDigestThread::Terminated, this,
+                AlgorithmDesign[AlgorithmIndex(algorithm)].Terminated);
         if (!worker->Resume()) {
             // The system could not start the thread: no body runs and no completion handler will.
             delete worker;
-            job = nullptr;
-            form.ShowJobError(field, static_cast<uint16_t>(EAGAIN));
-            form.SetIdleControls();
+            row.Job = nullptr;
+            ShowJobError(row.Edit, static_cast<uint16_t>(EAGAIN));
+            SetIdleControls();
         }
     } catch (...) {
         // A worker that never ran would hold its reference for ever and keep the window from closing.
         if (worker != nullptr && !worker->isRunning() && !worker->isFinished()) {
             delete worker;
-            job = nullptr;
-            form.SetIdleControls();
+            row.Job = nullptr;
+            SetIdleControls();
         }
     }
 }
 
-// The completion handler shared by the five algorithms: runs on the main thread after the body returned.
-template <typename TWorker, typename ResultText>
-void CollectJob(TMainForm& form, QPointer<TWorker>& job, TCaseEdit* field, TSpeedButton* copyButton,
-                TDigestThread* finished, ResultText resultText)
+void TMainForm::CollectJob(const TJobResult& result)
 {
-    auto* worker = static_cast<TWorker*>(finished);
+    TAlgorithmControls& row = Row(result.Algorithm);
     try {
-        if (worker->ErrorCode() == ResultSuccess) {
-            field->setText(resultText(*worker));
-            form.ApplyGrouping(field, form.GRP_Groups->itemIndex());
-            form.ApplyCharCase(field, form.CHK_Maj->isChecked());
-            form.CompareWithReference(form.EditCompare->text());
-            form.BTN_CopyAll->setEnabled(true);
-            copyButton->setEnabled(true);
+        if (result.Succeeded()) {
+            row.Edit->setText(DigestToHex(result.DigestData(), result.DigestSize()));
+            ApplyGrouping(row.Edit, GRP_Groups->itemIndex());
+            ApplyCharCase(row.Edit, CHK_Maj->isChecked());
+            CompareWithReference(EditCompare->text());
+            BTN_CopyAll->setEnabled(true);
+            row.Copy->setEnabled(true);
         } else {
-            form.ShowJobError(field, worker->ErrorCode());
+            ShowJobError(row.Edit, result.ErrorCode);
         }
         QCoreApplication::processEvents();
     } catch (...) {
     }
-    if (job == worker)
-        job = nullptr;
-    form.SetIdleControls();
-}
-
-template <typename TWorker> QString BlockDigestText(const TWorker& worker)
-{
-    return DigestToHex(worker.Digest());
-}
-
-// Ticking a box starts its job on the file on display; unticking only records the choice.
-template <typename Start>
-void AlgorithmBoxClicked(TMainForm& form, QCheckBox* box, bool& setting, TSpeedButton* copyButton,
-                         Start start)
-{
-    setting = box->isChecked();
-    if (box->isChecked() && !form.CurrentFile.isEmpty()) {
-        copyButton->setEnabled(false);
-        start(form.CurrentFile);
-    }
-}
-
-} // namespace
-
-bool TMainForm::JobsIdle()
-{
-    return !JobCRC32 && !JobMD5 && !JobSHA1 && !JobSHA256 && !JobSHA512;
-}
-
-void TMainForm::StartCRC32(QByteArray fileName)
-{
-    StartJob(*this, JobCRC32, EditCRC32, fileName, &TMainForm::CRC32Terminated);
-}
-
-void TMainForm::StartMD5(QByteArray fileName)
-{
-    StartJob(*this, JobMD5, EditMD5, fileName, &TMainForm::MD5Terminated);
-}
-
-void TMainForm::StartSHA1(QByteArray fileName)
-{
-    StartJob(*this, JobSHA1, EditSHA1, fileName, &TMainForm::SHA1Terminated);
-}
-
-void TMainForm::StartSHA256(QByteArray fileName)
-{
-    StartJob(*this, JobSHA256, EditSHA256, fileName, &TMainForm::SHA256Terminated);
-}
-
-void TMainForm::StartSHA512(QByteArray fileName)
-{
-    StartJob(*this, JobSHA512, EditSHA512, fileName, &TMainForm::SHA512Terminated);
-}
-
-void TMainForm::CRC32Terminated(TDigestThread* worker)
-{
-    CollectJob(*this, JobCRC32, EditCRC32, BTN_CopyCRC32, worker,
-               [](const TThreadCRC32& crc) { return DigestToHex(crc.Crc()); });
-}
-
-void TMainForm::MD5Terminated(TDigestThread* worker)
-{
-    CollectJob(*this, JobMD5, EditMD5, BTN_CopyMD5, worker, BlockDigestText<TThreadMD5>);
-}
-
-void TMainForm::SHA1Terminated(TDigestThread* worker)
-{
-    CollectJob(*this, JobSHA1, EditSHA1, BTN_CopySHA1, worker, BlockDigestText<TThreadSHA1>);
-}
-
-void TMainForm::SHA256Terminated(TDigestThread* worker)
-{
-    CollectJob(*this, JobSHA256, EditSHA256, BTN_CopySHA256, worker, BlockDigestText<TThreadSHA256>);
-}
-
-void TMainForm::SHA512Terminated(TDigestThread* worker)
-{
-    CollectJob(*this, JobSHA512, EditSHA512, BTN_CopySHA512, worker, BlockDigestText<TThreadSHA512>);
+    // Only this algorithm's job can be ending: no other of it exists until this reference is cleared.
+    row.Job = nullptr;
+    SetIdleControls();
 }
 
 void TMainForm::SetBusyControls()
@@ -187,42 +130,23 @@ void TMainForm::ClearResults()
     EditFileName->clear();
     LabelFileInfo->clear();
     ResetCompareMarks();
-    for (TCaseEdit* field : {EditCRC32, EditMD5, EditSHA1, EditSHA256, EditSHA512})
+    for (TCaseEdit* field : ResultFields())
         field->clear();
-    for (TSpeedButton* button :
-         {BTN_CopyAll, BTN_CopyCRC32, BTN_CopyMD5, BTN_CopySHA1, BTN_CopySHA256, BTN_CopySHA512})
-        button->setEnabled(false);
+    BTN_CopyAll->setEnabled(false);
+    for (const TAlgorithmControls& row : Rows)
+        row.Copy->setEnabled(false);
     BTN_Calculate->setEnabled(false);
 }
 
-void TMainForm::CheckCRC32Click()
+void TMainForm::AlgorithmBoxClicked(TAlgorithm algorithm)
 {
-    AlgorithmBoxClicked(*this, CheckCRC32, Settings.CRC32, BTN_CopyCRC32,
-                        [this](const QByteArray& file) { StartCRC32(file); });
-}
-
-void TMainForm::CheckMD5Click()
-{
-    AlgorithmBoxClicked(*this, CheckMD5, Settings.MD5, BTN_CopyMD5,
-                        [this](const QByteArray& file) { StartMD5(file); });
-}
-
-void TMainForm::CheckSHA1Click()
-{
-    AlgorithmBoxClicked(*this, CheckSHA1, Settings.SHA1, BTN_CopySHA1,
-                        [this](const QByteArray& file) { StartSHA1(file); });
-}
-
-void TMainForm::CheckSHA256Click()
-{
-    AlgorithmBoxClicked(*this, CheckSHA256, Settings.SHA256, BTN_CopySHA256,
-                        [this](const QByteArray& file) { StartSHA256(file); });
-}
-
-void TMainForm::CheckSHA512Click()
-{
-    AlgorithmBoxClicked(*this, CheckSHA512, Settings.SHA512, BTN_CopySHA512,
-                        [this](const QByteArray& file) { StartSHA512(file); });
+    const TAlgorithmDesign& design = AlgorithmDesign[AlgorithmIndex(algorithm)];
+    const TAlgorithmControls& row = Row(algorithm);
+    Settings.*design.Setting = row.Check->isChecked();
+    if (row.Check->isChecked() && !CurrentFile.isEmpty()) {
+        row.Copy->setEnabled(false);
+        (this->*design.Start)(CurrentFile);
+    }
 }
 
 void TMainForm::BTN_CalculateClick()
@@ -238,7 +162,7 @@ void TMainForm::BTN_StopClick()
 {
     if (JobsIdle())
         return;
-    AbortRequested = 1;
+    StopAllJobs();
     BTN_Stop->setEnabled(false);
 }
 

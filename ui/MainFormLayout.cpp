@@ -41,7 +41,7 @@ QWidget* MakePanel(QWidget* parent, const char* name, const QRect& geometry)
 }
 
 // A label that follows its text unless it is of fixed size.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+QLabel* MakeLabel(QWidget* parent, const QByteArray& name, const QString& text, const QRect& geometry,
                   bool fixedSize)
 {
     auto* label = new QLabel(text, parent);
@@ -64,7 +64,7 @@ QLabel* MakePicture(QWidget* parent, const char* name, const QPoint& place, cons
 }
 
 template <typename Edit>
-Edit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry, bool readOnly)
+Edit* MakeEdit(QWidget* parent, const QByteArray& name, const QRect& geometry, bool readOnly)
 {
     auto* edit = new Edit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -79,8 +79,8 @@ Edit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry, bool re
     return edit;
 }
 
-TSpeedButton* MakeSpeedButton(QWidget* parent, const char* name, const QRect& geometry, const QPixmap& glyph,
-                              const QPixmap& disabledGlyph)
+TSpeedButton* MakeSpeedButton(QWidget* parent, const QByteArray& name, const QRect& geometry,
+                              const QPixmap& glyph, const QPixmap& disabledGlyph)
 {
     auto* button = new TSpeedButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -128,8 +128,8 @@ void ShowWholeIndicator(QCheckBox* box, QLabel* picture)
         picture->move(pictureLeft, picture->y());
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
-                        bool checked)
+QCheckBox* MakeCheckBox(QWidget* parent, const QByteArray& name, const QString& caption,
+                        const QRect& geometry, bool checked)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
@@ -208,11 +208,10 @@ void TMainForm::BuildWorkArea()
 {
     const QPixmap folder = ArtworkPixmap(QStringLiteral("folder"), 16);
     const QPixmap copyGreen = ArtworkPixmap(QStringLiteral("copy-green"), 16);
-    const QPixmap copyBlue = ArtworkPixmap(QStringLiteral("copy-blue"), 16);
 
     ImgIco =
         MakePicture(PanelControl, "ImgIco", QPoint(10, 4), ArtworkPixmap(QStringLiteral("file-default"), 16));
-    LBL_File = MakeLabel(PanelControl, "LBL_File", QStringLiteral("Fichier"), QRect(30, 5, 37, 17), false);
+    LBL_File = MakeLabel(PanelControl, "LBL_File", QString(), QRect(30, 5, 37, 17), false);
     SetTextColor(LBL_File, kNavy);
     EditFileName = MakeEdit<TCaseEdit>(PanelControl, "EditFileName", QRect(10, 25, 541, 25), true);
     BTN_OpenFileName =
@@ -223,41 +222,10 @@ void TMainForm::BuildWorkArea()
     BTN_CopyAll = MakeSpeedButton(PanelControl, "BTN_CopyAll", QRect(555, 64, 25, 26), copyGreen,
                                   GreyedCopy(copyGreen));
     BTN_CopyAll->setEnabled(false);
-    LBL_Drag =
-        MakeLabel(PanelControl, "LBL_Drag",
-                  QStringLiteral("Glissez un fichier sur l'interface pour calculer les valeurs sélectionnées "
-                                 "ou cochez-les ensuite"),
-                  QRect(10, 75, 540, 17), true);
+    LBL_Drag = MakeLabel(PanelControl, "LBL_Drag", QString(), QRect(10, 75, 540, 17), true);
     SetTextColor(LBL_Drag, kSilver);
 
-    // One row per algorithm, level with its check box in the left column.
-    struct Row
-    {
-        const char* colon;
-        const char* edit;
-        const char* copy;
-        TCaseEdit** editMember;
-        TSpeedButton** copyMember;
-        QLabel** colonMember;
-    };
-    const Row rows[] = {
-        {"Label4", "EditCRC32", "BTN_CopyCRC32", &EditCRC32, &BTN_CopyCRC32, &Label4},
-        {"Label5", "EditMD5", "BTN_CopyMD5", &EditMD5, &BTN_CopyMD5, &Label5},
-        {"Label6", "EditSHA1", "BTN_CopySHA1", &EditSHA1, &BTN_CopySHA1, &Label6},
-        {"Label10", "EditSHA256", "BTN_CopySHA256", &EditSHA256, &BTN_CopySHA256, &Label10},
-        {"Label11", "EditSHA512", "BTN_CopySHA512", &EditSHA512, &BTN_CopySHA512, &Label11},
-    };
-    int top = 95;
-    for (const Row& row : rows) {
-        *row.colonMember =
-            MakeLabel(PanelControl, row.colon, QStringLiteral(":"), QRect(0, top + 3, 3, 17), false);
-        *row.editMember = MakeEdit<TCaseEdit>(PanelControl, row.edit, QRect(10, top, 541, 25), true);
-        (*row.editMember)->setCharCase(TEditCharCase::ecLowerCase);
-        *row.copyMember = MakeSpeedButton(PanelControl, row.copy, QRect(555, top - 1, 25, 26), copyBlue,
-                                          GreyedCopy(copyBlue));
-        (*row.copyMember)->setEnabled(false);
-        top += 30;
-    }
+    BuildResultRows();
 
     Label12 = MakeLabel(PanelControl, "Label12", QStringLiteral(":"), QRect(0, 268, 3, 17), false);
     EditCompare = MakeEdit<TValidateEdit>(PanelControl, "EditCompare", QRect(10, 265, 541, 25), false);
@@ -270,7 +238,6 @@ void TMainForm::BuildWorkArea()
     GRP_Groups = new TRadioGroup(PanelControl);
     GRP_Groups->setObjectName(QStringLiteral("GRP_Groups"));
     GRP_Groups->setFont(DesignFont(11));
-    GRP_Groups->setTitle(QStringLiteral(" Groupes "));
     GRP_Groups->setGeometry(10, 296, 185, 38);
     GRP_Groups->setColumns(4);
     GRP_Groups->setItems(
@@ -288,28 +255,49 @@ void TMainForm::BuildWorkArea()
     ShowWholeIndicator(CHK_Maj, Image2);
     ShowWholeIndicator(CHK_Bold, Image1);
 
-    BTN_Calculate =
-        MakeTextButton(PanelControl, "BTN_Calculate", QStringLiteral("Recalculer"), QRect(255, 300, 100, 35));
+    BTN_Calculate = MakeTextButton(PanelControl, "BTN_Calculate", QString(), QRect(255, 300, 100, 35));
     BTN_Calculate->setEnabled(false);
-    BTN_Stop = MakeTextButton(PanelControl, "BTN_Stop", QStringLiteral("Arrêter"), QRect(365, 300, 100, 35));
+    BTN_Stop = MakeTextButton(PanelControl, "BTN_Stop", QString(), QRect(365, 300, 100, 35));
     BTN_Stop->setEnabled(false);
-    BTN_Close =
-        MakeTextButton(PanelControl, "BTN_Close", QStringLiteral("Quitter"), QRect(475, 300, 100, 35));
+    BTN_Close = MakeTextButton(PanelControl, "BTN_Close", QString(), QRect(475, 300, 100, 35));
+}
+
+// One row per algorithm, level with its check box in the left column; the rows are 30 pixels apart.
+void TMainForm::BuildResultRows()
+{
+    const QPixmap copyBlue = ArtworkPixmap(QStringLiteral("copy-blue"), 16);
+    for (std::size_t i = 0; i < AlgorithmCount; ++i) {
+        const TAlgorithmDesign& design = AlgorithmDesign[i];
+        const QByteArray tag(AlgorithmRow(design.Id).Tag.data(),
+                             qsizetype(AlgorithmRow(design.Id).Tag.size()));
+        TAlgorithmControls& row = Rows[i];
+        const int top = 95 + 30 * int(i);
+        row.Id = design.Id;
+        row.Colon =
+            MakeLabel(PanelControl, design.ColonName, QStringLiteral(":"), QRect(0, top + 3, 3, 17), false);
+        row.Edit = MakeEdit<TCaseEdit>(PanelControl, "Edit" + tag, QRect(10, top, 541, 25), true);
+        row.Edit->setCharCase(TEditCharCase::ecLowerCase);
+        row.Copy = MakeSpeedButton(PanelControl, "BTN_Copy" + tag, QRect(555, top - 1, 25, 26), copyBlue,
+                                   GreyedCopy(copyBlue));
+        row.Copy->setEnabled(false);
+    }
 }
 
 void TMainForm::BuildAlgorithmColumn()
 {
-    LBL_Compare = MakeLabel(Panel1, "LBL_Compare", QStringLiteral("Comparer"), QRect(10, 271, 71, 17), true);
+    LBL_Compare = MakeLabel(Panel1, "LBL_Compare", QString(), QRect(10, 271, 71, 17), true);
     LBL_Compare->setAlignment(Qt::AlignRight | Qt::AlignTop);
     LBL_Compare->setFont(DesignFont(11));
     SetTextColor(LBL_Compare, kNavy);
-    CheckCRC32 = MakeCheckBox(Panel1, "CheckCRC32", QStringLiteral("CRC32"), QRect(10, 98, 80, 17), true);
-    CheckMD5 = MakeCheckBox(Panel1, "CheckMD5", QStringLiteral("MD5"), QRect(10, 128, 80, 17), false);
-    CheckSHA1 = MakeCheckBox(Panel1, "CheckSHA1", QStringLiteral("SHA-1"), QRect(10, 158, 80, 17), false);
-    CheckSHA256 =
-        MakeCheckBox(Panel1, "CheckSHA256", QStringLiteral("SHA-256"), QRect(10, 188, 80, 17), false);
-    CheckSHA512 =
-        MakeCheckBox(Panel1, "CheckSHA512", QStringLiteral("SHA-512"), QRect(10, 218, 80, 17), false);
+    // The algorithms' names are fixed, not texts a translation replaces.
+    for (std::size_t i = 0; i < AlgorithmCount; ++i) {
+        const TAlgorithmRow& algorithm = AlgorithmTable[i];
+        const QByteArray tag(algorithm.Tag.data(), qsizetype(algorithm.Tag.size()));
+        Rows[i].Check = MakeCheckBox(
+            Panel1, "Check" + tag,
+            QString::fromLatin1(algorithm.ShownName.data(), qsizetype(algorithm.ShownName.size())),
+            QRect(10, 98 + 30 * int(i), 80, 17), AlgorithmDesign[i].TickedAtDesign);
+    }
 }
 
 void TMainForm::FitAlgorithmNames()
@@ -319,8 +307,10 @@ void TMainForm::FitAlgorithmNames()
     constexpr int kGapBeforeColon = 4;
     constexpr int kDesignedPixelSize = 13;
     constexpr int kSmallestPixelSize = 9;
-    const QList<QCheckBox*> boxes = {CheckCRC32, CheckMD5, CheckSHA1, CheckSHA256, CheckSHA512};
-    QFont font = CheckCRC32->font();
+    QList<QCheckBox*> boxes;
+    for (const TAlgorithmControls& row : Rows)
+        boxes << row.Check;
+    QFont font = boxes.constFirst()->font();
     for (int size = kDesignedPixelSize; size >= kSmallestPixelSize; --size) {
         font.setPixelSize(size);
         const bool fits = std::all_of(boxes.begin(), boxes.end(), [&](const QCheckBox* box) {
@@ -337,11 +327,10 @@ void TMainForm::WireHandlers()
 {
     connect(BTN_Close, &TSpeedButton::clicked, this, &TMainForm::BTN_CloseClick);
     connect(BTN_Top, &TSpeedButton::clicked, this, &TMainForm::BTN_TopClick);
-    connect(CheckCRC32, &QCheckBox::toggled, this, &TMainForm::CheckCRC32Click);
-    connect(CheckMD5, &QCheckBox::toggled, this, &TMainForm::CheckMD5Click);
-    connect(CheckSHA1, &QCheckBox::toggled, this, &TMainForm::CheckSHA1Click);
-    connect(CheckSHA256, &QCheckBox::toggled, this, &TMainForm::CheckSHA256Click);
-    connect(CheckSHA512, &QCheckBox::toggled, this, &TMainForm::CheckSHA512Click);
+    for (std::size_t i = 0; i < AlgorithmCount; ++i) {
+        connect(Rows[i].Check, &QCheckBox::toggled, this, AlgorithmDesign[i].CheckClick);
+        connect(Rows[i].Copy, &TSpeedButton::clicked, this, AlgorithmDesign[i].CopyClick);
+    }
     connect(BTN_Calculate, &TSpeedButton::clicked, this, &TMainForm::BTN_CalculateClick);
     connect(BTN_Stop, &TSpeedButton::clicked, this, &TMainForm::BTN_StopClick);
     connect(BTN_OpenFileName, &TSpeedButton::clicked, this, &TMainForm::BTN_OpenFileNameClick);
@@ -351,12 +340,8 @@ void TMainForm::WireHandlers()
     connect(EditCompare, &TValidateEdit::textChanged, this, &TMainForm::EditCompareChange);
     connect(BTN_PasteCompare, &TSpeedButton::clicked, this, &TMainForm::BTN_PasteCompareClick);
     WireReferenceField();
-    connect(BTN_CopyCRC32, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyCRC32Click);
-    connect(BTN_CopyMD5, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyMD5Click);
-    connect(BTN_CopySHA1, &TSpeedButton::clicked, this, &TMainForm::BTN_CopySHA1Click);
-    connect(BTN_CopySHA256, &TSpeedButton::clicked, this, &TMainForm::BTN_CopySHA256Click);
-    connect(BTN_CopySHA512, &TSpeedButton::clicked, this, &TMainForm::BTN_CopySHA512Click);
     connect(BTN_CopyAll, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyAllClick);
+    WireShortcuts();
 }
 
 void TMainForm::CenterOnScreen()

@@ -1,4 +1,5 @@
 // Settings: read once at creation, applied to the controls, written back at close when allowed.
+#include "DesktopAbilities.h"
 #include "MainForm.h"
 #include "ProgramFacts.h"
 #include "RadioGroup.h"
@@ -109,11 +110,14 @@ void TMainForm::LoadSettings()
         return;
     }
     const QRect place = restored->normal ? FittedToDesktop(restored->normal->ToGeometry()) : QRect();
-    if (restored->normal && ReachableOnSomeScreen(place)) {
+    // Where the desktop places windows itself, only the stored width applies.
+    const bool placeable = DesktopKnowsWindowPlaces();
+    if (restored->normal && (!placeable || ReachableOnSomeScreen(place))) {
         // The stored rectangle is the frame's: move() places the frame, as the window was saved. The height
         // limits are already in force, so only the position and the width take effect; placing the window
         // here replaces the designed centring.
-        move(place.topLeft());
+        if (placeable)
+            move(place.topLeft());
         const QMargins borders = FrameBorders(this);
         resize(place.width() - borders.left() - borders.right(), height());
         if (borders.isNull()) {
@@ -128,11 +132,8 @@ void TMainForm::ApplySettings()
     SetShowHint(Settings.HINT);
     ApplyStayOnTop();
     // A box or item whose state changes runs its click handler, exactly as a click would.
-    CheckCRC32->setChecked(Settings.CRC32);
-    CheckMD5->setChecked(Settings.MD5);
-    CheckSHA1->setChecked(Settings.SHA1);
-    CheckSHA256->setChecked(Settings.SHA256);
-    CheckSHA512->setChecked(Settings.SHA512);
+    for (std::size_t i = 0; i < AlgorithmCount; ++i)
+        Rows[i].Check->setChecked(Settings.*AlgorithmDesign[i].Setting);
     GRP_Groups->setItemIndex(GroupsItemIndex(Settings.GROUPS));
     CHK_Maj->setChecked(Settings.MAJ);
     CHK_Bold->setChecked(Settings.BOLD);
@@ -141,10 +142,10 @@ void TMainForm::ApplySettings()
 void TMainForm::SaveSettings()
 {
     // A failed save has already told the user; the window closes regardless, so nobody is trapped.
-    SaveSettingsFile(
-        this, IniFilePath,
-        {PlacementRect::FromGeometry(NormalFrameRectangle(this)), windowState(), ScreenPixelsPerInch(this)},
-        kCopyrightLine);
+    SaveSettingsFile(this, IniFilePath,
+                     {PlacementRect::FromGeometry(NormalFrameRectangle(this)), windowState(),
+                      ScreenPixelsPerInch(this), DesktopKnowsWindowPlaces()},
+                     kCopyrightLine);
 }
 
 } // namespace quorvel

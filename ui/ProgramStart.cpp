@@ -4,7 +4,7 @@
 #include "Artwork.h"
 #include "DesktopFacts.h"
 #include "Feedback.h"
-#include "Hash.h"
+#include "JobControl.h"
 #include "MainForm.h"
 #include "StringTable.h"
 #include "Translation.h"
@@ -23,7 +23,7 @@ int RunProgram()
     // text is shown, so that the string table, the window and Qt's own texts come out in it.
     StartTranslation();
     // The engine's registry is filled once, before any window or worker could look at it.
-    RegisterDigestAlgorithms();
+    PrepareJobs();
     if (!IsWindowsNT()) {
         CurrentFeedback().ShowMessage(nullptr, QStringLiteral("Quorvel"), LoadStr(strings::NeedsNT),
                                       Feedback::Icon::Information);

@@ -27,7 +27,7 @@ struct TSearchState
 
 } // namespace
 
-TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TChecksumAlgorithmSet& ticked,
+TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgorithmSet& ticked,
                                        std::chrono::milliseconds bound)
 {
     auto state = std::make_shared<TSearchState>();

@@ -15,7 +15,7 @@ inline constexpr std::chrono::milliseconds ReferenceSearchBound{800};
 // Runs the search on a thread of its own while this thread keeps painting and running timers (user input
 // waits, so no job can start meanwhile). Gives TimedOut when the folder did not answer within bound; the
 // thread then ends on its own and its answer is dropped.
-TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TChecksumAlgorithmSet& ticked,
+TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgorithmSet& ticked,
                                        std::chrono::milliseconds bound = ReferenceSearchBound);
 
 } // namespace quorvel

@@ -56,6 +56,14 @@ inline constexpr const char* VerdictMismatch =
 inline constexpr const char* WeakCRC32 = "CRC32 seul ne protège pas d'une falsification";
 inline constexpr const char* WeakMD5 = "MD5 seul ne protège pas d'une falsification";
 inline constexpr const char* WeakSHA1 = "SHA-1 seul ne protège pas d'une falsification";
+// Key names in the hints that name a shortcut.
+inline constexpr const char* CtrlKey = "Ctrl";
+inline constexpr const char* ShiftKey = "Maj";
+inline constexpr const char* EscapeKey = "Échap";
+// What assistive tools say of the pin, and the pin's hint where the desktop cannot keep a window on top.
+inline constexpr const char* PinnedState = "La fenêtre reste au premier plan";
+inline constexpr const char* UnpinnedState = "La fenêtre ne reste pas au premier plan";
+inline constexpr const char* PinUnavailable = "Ce bureau ne permet pas de garder une fenêtre au premier plan";
 } // namespace strings
 
 // A string-table text as the current language shows it.

@@ -11,7 +11,7 @@ namespace {
 using namespace test;
 using Kind = TChecksumLineKind;
 using Form = TChecksumLineForm;
-using Alg = TChecksumAlgorithm;
+using Alg = TAlgorithm;
 
 struct TLineCase
 {

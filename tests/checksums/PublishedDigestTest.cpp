@@ -14,7 +14,7 @@ namespace quorvel {
 namespace {
 
 using namespace test;
-using Alg = TChecksumAlgorithm;
+using Alg = TAlgorithm;
 using Outcome = TPublishedDigestOutcome;
 
 enum class TEntryKind
@@ -37,7 +37,7 @@ struct TSearchCase
 {
     const char* Label;
     std::vector<TFixtureEntry> Entries; // beside the file "abc.iso", which holds "abc"
-    TChecksumAlgorithmSet Ticked;
+    TAlgorithmSet Ticked;
     Outcome ExpectedOutcome;
     Alg ExpectedAlgorithm = Alg::Crc32;
     std::string ExpectedHex = {};
@@ -46,11 +46,11 @@ struct TSearchCase
     size_t ExpectedOtherLine = 0;
 };
 
-TChecksumAlgorithmSet Ticked(std::initializer_list<Alg> algorithms)
+TAlgorithmSet Ticked(std::initializer_list<Alg> algorithms)
 {
-    TChecksumAlgorithmSet set;
+    TAlgorithmSet set;
     for (const Alg algorithm : algorithms)
-        set.set(ChecksumAlgorithmIndex(algorithm));
+        set.set(AlgorithmIndex(algorithm));
     return set;
 }
 
@@ -81,8 +81,8 @@ const std::string FedoraChecksum = "-----BEGIN PGP SIGNED MESSAGE-----\n"
 
 std::vector<TSearchCase> SearchCases()
 {
-    const TChecksumAlgorithmSet none;
-    const TChecksumAlgorithmSet all = TChecksumAlgorithmSet().set();
+    const TAlgorithmSet none;
+    const TAlgorithmSet all = TAlgorithmSet().set();
     return {
         {"distribution sums with many names",
          {{"SHA256SUMS", ManyNames(321, 2000)}},
@@ -329,8 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, PublishedDigestTest, testing::ValuesIn(SearchC
 TEST_F(PublishedDigestTest, GivesUpAtTheDeadline)
 {
     Lay({"SHA256SUMS", AbcSha256 + "  abc.iso\n"});
-    const TPublishedDigest found = FindPublishedDigest(folder_ + "/abc.iso", TChecksumAlgorithmSet().set(),
-                                                       std::chrono::steady_clock::now());
+    const TPublishedDigest found =
+        FindPublishedDigest(folder_ + "/abc.iso", TAlgorithmSet().set(), std::chrono::steady_clock::now());
     EXPECT_EQ(found.Outcome, Outcome::TimedOut);
     EXPECT_TRUE(found.Hex.empty());
 }
@@ -341,7 +341,7 @@ TEST_F(PublishedDigestTest, SkipsAnUnreadableList)
         GTEST_SKIP() << "root reads every file";
     Lay({"SHA256SUMS", AbcSha256 + "  abc.iso\n", TEntryKind::Unreadable});
     const TPublishedDigest found =
-        FindPublishedDigest(folder_ + "/abc.iso", TChecksumAlgorithmSet().set(),
+        FindPublishedDigest(folder_ + "/abc.iso", TAlgorithmSet().set(),
                             std::chrono::steady_clock::now() + std::chrono::minutes(1));
     EXPECT_EQ(found.Outcome, Outcome::NotFound);
 }

@@ -9,7 +9,7 @@ namespace quorvel {
 namespace {
 
 using namespace test;
-using Alg = TChecksumAlgorithm;
+using Alg = TAlgorithm;
 
 struct TPasteCase
 {

@@ -1,4 +1,5 @@
 // The five workers on real files and real threads: results, error codes, stop, self-deletion.
+#include "JobControl.h"
 #include "QuorvelThread.h"
 
 #include <QCoreApplication>
@@ -28,22 +29,11 @@ struct Outcome
     QByteArray resultHex;
 };
 
-QByteArray ResultHex(const TDigestThread& worker)
+// The digest as the engine delivers it: bytes in order, the CRC-32 as its value, most significant first.
+QByteArray ResultHex(const TJobResult& result)
 {
-    auto bytes = [](const auto& digest) {
-        return QByteArray(reinterpret_cast<const char*>(digest.data()), qsizetype(digest.size())).toHex();
-    };
-    if (auto* crc = dynamic_cast<const TThreadCRC32*>(&worker))
-        return QByteArray::number(crc->Crc(), 16).rightJustified(8, '0');
-    if (auto* md5 = dynamic_cast<const TThreadMD5*>(&worker))
-        return bytes(md5->Digest());
-    if (auto* sha1 = dynamic_cast<const TThreadSHA1*>(&worker))
-        return bytes(sha1->Digest());
-    if (auto* sha256 = dynamic_cast<const TThreadSHA256*>(&worker))
-        return bytes(sha256->Digest());
-    if (auto* sha512 = dynamic_cast<const TThreadSHA512*>(&worker))
-        return bytes(sha512->Digest());
-    return {};
+    return QByteArray(reinterpret_cast<const char*>(result.DigestData()), qsizetype(result.DigestSize()))
+        .toHex();
 }
 
 QByteArray OracleHex(const QByteArray& name, const QByteArray& data)
@@ -63,14 +53,14 @@ QByteArray OracleHex(const QByteArray& name, const QByteArray& data)
     return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
 }
 
-// One worker of each class, named as the outcomes report them.
+// One worker of each algorithm of the table, named as the outcomes report them.
 std::vector<std::pair<QByteArray, TDigestThread*>> FiveWorkers()
 {
-    return {{"crc32", new TThreadCRC32},
-            {"md5", new TThreadMD5},
-            {"sha1", new TThreadSHA1},
-            {"sha256", new TThreadSHA256},
-            {"sha512", new TThreadSHA512}};
+    std::vector<std::pair<QByteArray, TDigestThread*>> workers;
+    for (const TAlgorithmRow& row : AlgorithmTable)
+        workers.emplace_back(QByteArray(row.Tag.data(), qsizetype(row.Tag.size())).toLower(),
+                             new TDigestThread(row.Id));
+    return workers;
 }
 
 QByteArray TestData(qsizetype size)
@@ -125,12 +115,13 @@ private:
             const QByteArray label = name;
             connect(
                 worker, &TDigestThread::Terminated, this,
-                [this, label](TDigestThread* finished) {
-                    // Like the window's handlers: pump once, then read the fields; the worker must survive.
-                    const QPointer<TDigestThread> guard(finished);
+                [this, label, worker = worker](const TJobResult& result) {
+                    // Like the window's handlers: pump once; the worker must survive until they return.
+                    const QPointer<TDigestThread> guard(worker);
                     QCoreApplication::processEvents();
                     QVERIFY(!guard.isNull());
-                    outcomes_.append({label, finished->ErrorCode(), ResultHex(*finished)});
+                    QCOMPARE(result.Algorithm, worker->Algorithm());
+                    outcomes_.append({label, result.ErrorCode, ResultHex(result)});
                     events_ << "terminated " + label;
                 },
                 connection);
@@ -138,11 +129,11 @@ private:
             alive << worker;
         }
         if (stop == Stop::BeforeResume)
-            AbortRequested.store(1);
+            StopAllJobs();
         for (auto& entry : workers)
             entry.second->Resume();
         if (stop == Stop::AfterResume)
-            AbortRequested.store(1);
+            StopAllJobs();
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(alive.begin(), alive.end(), [](auto& p) { return p.isNull(); }),
                                  300000);
         QCOMPARE(outcomes_.size(), qsizetype(workers.size()));
@@ -156,7 +147,30 @@ private:
 
 private slots:
     void initTestCase() { QVERIFY(folder_.isValid()); }
-    void cleanup() { AbortRequested.store(0); }
+    void cleanup() { ClearStopRequest(); }
+
+    // The table the window, the jobs, quorvel-sum and the lists share: each row under its own index,
+    // its digest as long as its engine descriptor says, and found again by its tag and its length.
+    void tableRowsAgreeWithTheEngine()
+    {
+        for (const TAlgorithm algorithm : AllAlgorithms) {
+            const TAlgorithmRow& row = AlgorithmRow(algorithm);
+            QCOMPARE(row.Id, algorithm);
+            QVERIFY(row.DigestFile != nullptr);
+            if (row.Descriptor != nullptr)
+                QCOMPARE(row.Descriptor->DigestLength, uint16_t{row.DigestBytes});
+            else
+                QCOMPARE(row.DigestBytes, uint8_t{4}); // only CRC-32 has no block-digest descriptor
+            QCOMPARE(AlgorithmOfTag(row.Tag), algorithm);
+            QCOMPARE(AlgorithmOfTagAnyCase(
+                         QByteArray(row.Tag.data(), qsizetype(row.Tag.size())).toLower().toStdString()),
+                     algorithm);
+            QCOMPARE(AlgorithmOfHexDigits(row.HexDigits()), algorithm);
+        }
+        QVERIFY(!AlgorithmOfHexDigits(0).has_value());
+        QVERIFY(!AlgorithmOfTag("sha256").has_value()); // tags in lists are exact
+        QVERIFY(!AlgorithmOfTagAnyCase("SHA2").has_value());
+    }
 
     void fiveWorkersDeliverTheOracleDigests_data()
     {
@@ -216,7 +230,7 @@ private slots:
         const QString name = QStringLiteral("Fichier \u00e9t\u00e9 \u4e2d.txt");
         const QByteArray data = TestData(100);
         QVERIFY(WriteFile(NativePath(name), data));
-        auto* worker = new TThreadSHA256;
+        auto* worker = new TDigestThread(TAlgorithm::Sha256);
         worker->SetFileName(folder_.filePath(name));
         QCOMPARE(worker->FileName(), NativePath(name));
         RunToEnd({{"sha256", worker}}, worker->FileName());
@@ -264,7 +278,7 @@ private slots:
     {
         const QByteArray path = NativePath(QStringLiteral("small.bin"));
         QVERIFY(WriteFile(path, TestData(5000)));
-        auto worker = std::make_unique<TThreadMD5>();
+        auto worker = std::make_unique<TDigestThread>(TAlgorithm::Md5);
         worker->SetFileName(path);
         worker->Resume();
         worker.reset(); // fails by crashing: the body must not outlive the object it writes into
@@ -288,7 +302,7 @@ private slots:
             QCOMPARE(::truncate(path.constData(), off_t{64} << 30), 0); // sparse: 64 GiB, no disk used
         RunToEnd(FiveWorkers(), path, large ? Stop::AfterResume : Stop::BeforeResume);
         for (const Outcome& outcome : outcomes_)
-            QCOMPARE(outcome.errorCode, ResultStopped);
+            QCOMPARE(outcome.errorCode, JobStopped);
     }
 };
 

@@ -10,7 +10,7 @@ struct ArgumentsCase
 {
     const char* name;
     std::vector<std::string> arguments;
-    std::string algorithms; // TSumAlgorithmSet as bits, SHA512 first; empty when not checked
+    std::string algorithms; // TAlgorithmSet as bits, SHA512 first; empty when not checked
     std::vector<std::string> files;
     bool help;
     std::string error;

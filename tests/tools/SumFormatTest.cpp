@@ -39,18 +39,18 @@ TEST(SumFormatTest, NamesWithBackslashNewlineOrReturnAreEscapedBehindALeadingBac
 TEST(SumFormatTest, ResultLinesArePlainForOneAlgorithmAndTaggedInFixedOrderForSeveral)
 {
     TSumResults results;
-    results[SumAlgorithmIndex(TSumAlgorithm::Crc32)].Hex = "cbf43926";
-    results[SumAlgorithmIndex(TSumAlgorithm::Sha1)].Hex = "11";
-    results[SumAlgorithmIndex(TSumAlgorithm::Sha512)].Hex = "22";
+    results[AlgorithmIndex(TAlgorithm::Crc32)].Hex = "cbf43926";
+    results[AlgorithmIndex(TAlgorithm::Sha1)].Hex = "11";
+    results[AlgorithmIndex(TAlgorithm::Sha512)].Hex = "22";
 
-    TSumAlgorithmSet one;
-    one.set(SumAlgorithmIndex(TSumAlgorithm::Sha1));
+    TAlgorithmSet one;
+    one.set(AlgorithmIndex(TAlgorithm::Sha1));
     EXPECT_EQ(ResultLines("f", one, results), "11  f\n");
 
-    TSumAlgorithmSet several;
-    several.set(SumAlgorithmIndex(TSumAlgorithm::Sha512));
-    several.set(SumAlgorithmIndex(TSumAlgorithm::Crc32));
-    several.set(SumAlgorithmIndex(TSumAlgorithm::Sha1));
+    TAlgorithmSet several;
+    several.set(AlgorithmIndex(TAlgorithm::Sha512));
+    several.set(AlgorithmIndex(TAlgorithm::Crc32));
+    several.set(AlgorithmIndex(TAlgorithm::Sha1));
     EXPECT_EQ(ResultLines("f", several, results), "CRC32 (f) = cbf43926\nSHA1 (f) = 11\nSHA512 (f) = 22\n");
 }
 
@@ -65,10 +65,10 @@ TEST(SumFormatTest, FailureLineNamesTheFileAndTheReasonOnOneLine)
 
 TEST(SumFormatTest, AlgorithmNamesReadInAnyCaseAndNothingElse)
 {
-    EXPECT_EQ(SumAlgorithmFromName("crc32"), TSumAlgorithm::Crc32);
-    EXPECT_EQ(SumAlgorithmFromName("Sha512"), TSumAlgorithm::Sha512);
+    EXPECT_EQ(AlgorithmOfTagAnyCase("crc32"), TAlgorithm::Crc32);
+    EXPECT_EQ(AlgorithmOfTagAnyCase("Sha512"), TAlgorithm::Sha512);
     for (const char* wrong : {"", "sha", "sha-256", "sha2566", "md5 ", "crc"})
-        EXPECT_FALSE(SumAlgorithmFromName(wrong).has_value()) << wrong;
+        EXPECT_FALSE(AlgorithmOfTagAnyCase(wrong).has_value()) << wrong;
 }
 
 } // namespace

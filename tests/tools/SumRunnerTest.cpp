@@ -17,7 +17,7 @@
 namespace quorvel {
 namespace {
 
-std::string EngineHex(TSumAlgorithm algorithm, const std::string& fileName)
+std::string EngineHex(TAlgorithm algorithm, const std::string& fileName)
 {
     std::vector<uint8_t> buffer(32768);
     uint16_t code = 0;
@@ -26,18 +26,18 @@ std::string EngineHex(TSumAlgorithm algorithm, const std::string& fileName)
         return HexText(digest.data(), digest.size());
     };
     switch (algorithm) {
-    case TSumAlgorithm::Crc32: {
+    case TAlgorithm::Crc32: {
         uint32_t crc = 0;
         Crc32File(fileName, crc, buffer.data(), static_cast<uint16_t>(buffer.size()), code);
         return Crc32Text(crc);
     }
-    case TSumAlgorithm::Md5:
+    case TAlgorithm::Md5:
         return entry(MD5File, TMD5Digest{});
-    case TSumAlgorithm::Sha1:
+    case TAlgorithm::Sha1:
         return entry(SHA1File, TSHA1Digest{});
-    case TSumAlgorithm::Sha256:
+    case TAlgorithm::Sha256:
         return entry(SHA256File, TSHA256Digest{});
-    case TSumAlgorithm::Sha512:
+    case TAlgorithm::Sha512:
         return entry(SHA512File, TSHA512Digest{});
     }
     return {};
@@ -59,23 +59,23 @@ TEST(SumRunnerTest, DigestsEachFileOnceForItsAlgorithms)
         const std::string name = folder + "/f" + std::to_string(i);
         std::ofstream(name, std::ios::binary) << data;
         // Every file needs all five, one in two also needs only some: each pairing is seen.
-        TSumAlgorithmSet needed;
+        TAlgorithmSet needed;
         needed.set();
         if (i % 2 == 1)
-            needed = TSumAlgorithmSet(i % 32 == 0 ? 1 : i % 32);
+            needed = TAlgorithmSet(i % 32 == 0 ? 1 : i % 32);
         jobs.push_back({name, needed});
     }
-    jobs.push_back({folder + "/missing", TSumAlgorithmSet().set()});
+    jobs.push_back({folder + "/missing", TAlgorithmSet().set()});
 
-    TSumRunner runner(TSumAlgorithmSet().set(), false);
+    TSumRunner runner(TAlgorithmSet().set(), false);
     size_t reported = 0;
     runner.Run(jobs, [&](const std::string& fileName, const TSumResults& results) {
         ASSERT_LT(reported, jobs.size());
         const TSumJob& job = jobs[reported++];
         EXPECT_EQ(fileName, job.FileName);
-        for (const TSumAlgorithm algorithm : AllSumAlgorithms) {
-            const TSumResult& result = results[SumAlgorithmIndex(algorithm)];
-            if (!job.Algorithms.test(SumAlgorithmIndex(algorithm))) {
+        for (const TAlgorithm algorithm : AllAlgorithms) {
+            const TSumResult& result = results[AlgorithmIndex(algorithm)];
+            if (!job.Algorithms.test(AlgorithmIndex(algorithm))) {
                 EXPECT_TRUE(result.Hex.empty()) << fileName;
                 continue;
             }
@@ -86,7 +86,7 @@ TEST(SumRunnerTest, DigestsEachFileOnceForItsAlgorithms)
             }
             EXPECT_EQ(result.Code, ResultSuccess) << fileName;
             EXPECT_EQ(result.Hex, EngineHex(algorithm, fileName))
-                << fileName << " " << SumAlgorithmTag(algorithm);
+                << fileName << " " << AlgorithmRow(algorithm).Tag;
         }
     });
     EXPECT_EQ(reported, jobs.size());

@@ -73,11 +73,10 @@ TEST(CompareTextTest, PastedReferenceCleansOrRefuses)
 
 TEST(CompareTextTest, ReferenceLengthChoosesTheField)
 {
-    const std::pair<qsizetype, TCompareTarget> cases[] = {
-        {0, TCompareTarget::None},   {7, TCompareTarget::None},    {8, TCompareTarget::CRC32},
-        {9, TCompareTarget::None},   {32, TCompareTarget::MD5},    {33, TCompareTarget::None},
-        {40, TCompareTarget::SHA1},  {64, TCompareTarget::SHA256}, {128, TCompareTarget::SHA512},
-        {127, TCompareTarget::None}, {256, TCompareTarget::None},
+    const std::pair<qsizetype, std::optional<TAlgorithm>> cases[] = {
+        {0, std::nullopt},         {7, std::nullopt},   {8, TAlgorithm::Crc32}, {9, std::nullopt},
+        {32, TAlgorithm::Md5},     {33, std::nullopt},  {40, TAlgorithm::Sha1}, {64, TAlgorithm::Sha256},
+        {128, TAlgorithm::Sha512}, {127, std::nullopt}, {256, std::nullopt},    {-1, std::nullopt},
     };
     for (const auto& [digits, target] : cases) {
         SCOPED_TRACE(digits);

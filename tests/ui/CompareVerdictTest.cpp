@@ -22,23 +22,22 @@ QString Altered(const QString& digest, std::initializer_list<qsizetype> indices)
 
 TEST(CompareVerdictTest, VerdictTexts)
 {
-    EXPECT_EQ(VerdictText(TCompareTarget::SHA256, Abc256, Abc256.toUpper()).toStdString(),
+    EXPECT_EQ(VerdictText(TAlgorithm::Sha256, Abc256, Abc256.toUpper()).toStdString(),
               "SHA-256 : identique à la référence");
-    EXPECT_EQ(
-        VerdictText(TCompareTarget::SHA256, GroupText(Abc256, GroupSeparator, 4), Altered(Abc256, {16, 40}))
-            .toStdString(),
-        "SHA-256 : différent de la référence (premier écart au caractère 17)");
-    EXPECT_EQ(VerdictText(TCompareTarget::SHA256, Abc256, Altered(Abc256, {0})).toStdString(),
+    EXPECT_EQ(VerdictText(TAlgorithm::Sha256, GroupText(Abc256, GroupSeparator, 4), Altered(Abc256, {16, 40}))
+                  .toStdString(),
+              "SHA-256 : différent de la référence (premier écart au caractère 17)");
+    EXPECT_EQ(VerdictText(TAlgorithm::Sha256, Abc256, Altered(Abc256, {0})).toStdString(),
               "SHA-256 : différent de la référence (premier écart au caractère 1)");
     const QString md5 = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(VerdictText(TCompareTarget::MD5, md5, md5).toStdString(),
+    EXPECT_EQ(VerdictText(TAlgorithm::Md5, md5, md5).toStdString(),
               "MD5 : identique à la référence\nMD5 seul ne protège pas d'une falsification");
     const QString sha1 = QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(VerdictText(TCompareTarget::SHA1, sha1, sha1).toStdString(),
+    EXPECT_EQ(VerdictText(TAlgorithm::Sha1, sha1, sha1).toStdString(),
               "SHA-1 : identique à la référence\nSHA-1 seul ne protège pas d'une falsification");
     // A running, failed or empty field says nothing.
-    EXPECT_TRUE(VerdictText(TCompareTarget::SHA256, QStringLiteral("Calcul en cours..."), Abc256).isEmpty());
-    EXPECT_TRUE(VerdictText(TCompareTarget::SHA256, QString(), Abc256).isEmpty());
+    EXPECT_TRUE(VerdictText(TAlgorithm::Sha256, QStringLiteral("Calcul en cours..."), Abc256).isEmpty());
+    EXPECT_TRUE(VerdictText(TAlgorithm::Sha256, QString(), Abc256).isEmpty());
 }
 
 TEST(CompareVerdictTest, MismatchSpansInEveryGroupingAndCase)

@@ -3,7 +3,7 @@
 
 #include "DigestText.h"
 #include "Feedback.h"
-#include "Hash.h"
+#include "JobControl.h"
 #include "MainForm.h"
 #include "RadioGroup.h"
 #include "Settings.h"
@@ -44,7 +44,7 @@ inline void OpenFreshWindow(std::unique_ptr<quorvel::RecordingFeedback>& feedbac
                             std::unique_ptr<quorvel::TMainForm>& form)
 {
     quorvel::Settings = quorvel::SettingsValues{};
-    quorvel::AbortRequested = 0;
+    quorvel::ClearStopRequest();
     feedback = std::make_unique<quorvel::RecordingFeedback>();
     form = std::make_unique<quorvel::TMainForm>();
     form->GRP_Groups->setItemIndex(0);
@@ -55,11 +55,11 @@ inline void OpenFreshWindow(std::unique_ptr<quorvel::RecordingFeedback>& feedbac
 inline bool CloseWindowAfterJobs(std::unique_ptr<quorvel::RecordingFeedback>& feedback,
                                  std::unique_ptr<quorvel::TMainForm>& form)
 {
-    quorvel::AbortRequested = 1;
+    quorvel::StopAllJobs();
     const bool idle = QTest::qWaitFor([&] { return form->JobsIdle(); }, kJobTimeoutMs);
     form.reset();
     feedback.reset();
-    quorvel::AbortRequested = 0;
+    quorvel::ClearStopRequest();
     return idle;
 }
 

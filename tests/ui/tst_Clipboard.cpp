@@ -62,7 +62,9 @@ private slots:
 private:
     QList<QCheckBox*> Boxes() const
     {
-        return {form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512};
+        return {form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Md5).Check,
+                form_->Row(TAlgorithm::Sha1).Check, form_->Row(TAlgorithm::Sha256).Check,
+                form_->Row(TAlgorithm::Sha512).Check};
     }
     void TickOnly(const QList<int>& ticked);
     // Computes the ticked algorithms of a file and waits for every job.

@@ -117,7 +117,9 @@ private:
     int LogoIndex() const;
     QList<TCaseEdit*> ResultFields() const
     {
-        return {form_->EditCRC32, form_->EditMD5, form_->EditSHA1, form_->EditSHA256, form_->EditSHA512};
+        return {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Md5).Edit,
+                form_->Row(TAlgorithm::Sha1).Edit, form_->Row(TAlgorithm::Sha256).Edit,
+                form_->Row(TAlgorithm::Sha512).Edit};
     }
     void ShowAbcDigests();
     void Type(const QString& text);
@@ -148,11 +150,11 @@ int CompareTest::LogoIndex() const
 
 void CompareTest::ShowAbcDigests()
 {
-    form_->EditCRC32->setText(AbcCRC32);
-    form_->EditMD5->setText(AbcMD5);
-    form_->EditSHA1->setText(AbcSHA1);
-    form_->EditSHA256->setText(AbcSHA256);
-    form_->EditSHA512->setText(AbcSHA512);
+    form_->Row(TAlgorithm::Crc32).Edit->setText(AbcCRC32);
+    form_->Row(TAlgorithm::Md5).Edit->setText(AbcMD5);
+    form_->Row(TAlgorithm::Sha1).Edit->setText(AbcSHA1);
+    form_->Row(TAlgorithm::Sha256).Edit->setText(AbcSHA256);
+    form_->Row(TAlgorithm::Sha512).Edit->setText(AbcSHA512);
 }
 
 void CompareTest::Type(const QString& text)
@@ -165,15 +167,15 @@ void CompareTest::typingMarksAtEachMatchingLength()
 {
     ShowAbcDigests();
     // The result field shows upper case, the reference is typed in lower case.
-    form_->EditMD5->setCharCase(TEditCharCase::ecUpperCase);
+    form_->Row(TAlgorithm::Md5).Edit->setCharCase(TEditCharCase::ecUpperCase);
     QCOMPARE(LogoIndex(), 0);
 
     for (qsizetype typed = 1; typed <= AbcMD5.size(); ++typed) {
         Type(AbcMD5.mid(typed - 1, 1));
         const bool crcLength = typed == 8;
         const bool md5Length = typed == 32;
-        QCOMPARE(TextColor(form_->EditCRC32), crcLength ? Red : Black);
-        QCOMPARE(TextColor(form_->EditMD5), md5Length ? Green : Black);
+        QCOMPARE(TextColor(form_->Row(TAlgorithm::Crc32).Edit), crcLength ? Red : Black);
+        QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), md5Length ? Green : Black);
         QCOMPARE(LogoIndex(), crcLength ? 2 : md5Length ? 1 : 0);
     }
     Type(QStringLiteral("0"));
@@ -182,7 +184,7 @@ void CompareTest::typingMarksAtEachMatchingLength()
     QCOMPARE(LogoIndex(), 0);
 
     QTest::keyClick(form_->EditCompare, Qt::Key_Backspace);
-    QCOMPARE(TextColor(form_->EditMD5), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Green);
     QCOMPARE(LogoIndex(), 1);
 }
 
@@ -223,19 +225,19 @@ void CompareTest::referenceSelectsOneField()
 void CompareTest::evaluationClearsAFailureColourAndEmptyingResets()
 {
     // SHA-1 was never computed: a 40-digit reference finds its field empty and marks nothing.
-    form_->CheckSHA1->setChecked(false);
+    form_->Row(TAlgorithm::Sha1).Check->setChecked(false);
     form_->EditCompare->setText(AbcSHA1);
     for (TCaseEdit* field : ResultFields())
         QCOMPARE(TextColor(field), Black);
     QCOMPARE(LogoIndex(), 0);
 
     // A failure text is red until the next evaluation; a match elsewhere turns it black.
-    form_->ShowJobError(form_->EditSHA1, 2);
-    form_->EditMD5->setText(AbcMD5);
-    QCOMPARE(TextColor(form_->EditSHA1), Red);
+    form_->ShowJobError(form_->Row(TAlgorithm::Sha1).Edit, 2);
+    form_->Row(TAlgorithm::Md5).Edit->setText(AbcMD5);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha1).Edit), Red);
     form_->EditCompare->setText(AbcMD5);
-    QCOMPARE(TextColor(form_->EditSHA1), Black);
-    QCOMPARE(TextColor(form_->EditMD5), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha1).Edit), Black);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Green);
     QCOMPARE(LogoIndex(), 1);
 
     form_->EditCompare->clear();
@@ -299,9 +301,11 @@ void CompareTest::newFileTurnsGreyAndEachFinishedJobIsCompared()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    for (QCheckBox* box :
-         {form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512})
-        box->setChecked(box == form_->CheckMD5 || box == form_->CheckSHA1);
+    for (QCheckBox* box : {form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Md5).Check,
+                           form_->Row(TAlgorithm::Sha1).Check, form_->Row(TAlgorithm::Sha256).Check,
+                           form_->Row(TAlgorithm::Sha512).Check})
+        box->setChecked(box == form_->Row(TAlgorithm::Md5).Check ||
+                        box == form_->Row(TAlgorithm::Sha1).Check);
     QFile plain(folder.filePath(QStringLiteral("abc.txt")));
     QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("abc") == 3);
     plain.close();
@@ -309,18 +313,18 @@ void CompareTest::newFileTurnsGreyAndEachFinishedJobIsCompared()
     form_->ProcessFile(form_->CurrentFile);
     QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
     form_->EditCompare->setText(AbcSHA1);
-    QCOMPARE(TextColor(form_->EditSHA1), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha1).Edit), Green);
     QCOMPARE(LogoIndex(), 1);
 
     // A new file whose job waits for its input (one job: readers of a FIFO share its bytes).
     // The marks are gone before any result.
-    form_->CheckSHA1->setChecked(false);
+    form_->Row(TAlgorithm::Sha1).Check->setChecked(false);
     HeldFifo fifo(folder.filePath(QStringLiteral("held")));
     QVERIFY(fifo.IsOpen());
     form_->CurrentFile = fifo.Path();
     form_->ProcessFile(fifo.Path());
     QVERIFY(!form_->JobsIdle());
-    QCOMPARE(TextColor(form_->EditSHA1), Black);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha1).Edit), Black);
     QCOMPARE(LogoIndex(), 0);
 
     // The paste works while the jobs run; the running text is of another length and marks nothing.
@@ -334,8 +338,8 @@ void CompareTest::newFileTurnsGreyAndEachFinishedJobIsCompared()
     fifo.Feed("abc");
     fifo.Close();
     QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
-    QCOMPARE(form_->EditMD5->text(), AbcMD5);
-    QCOMPARE(TextColor(form_->EditMD5), Green);
+    QCOMPARE(form_->Row(TAlgorithm::Md5).Edit->text(), AbcMD5);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Green);
     QCOMPARE(LogoIndex(), 1);
     QCOMPARE(feedback_->beeps, 0);
 }

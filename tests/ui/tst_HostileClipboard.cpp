@@ -67,12 +67,13 @@ void HostileClipboardTest::init()
     // Real results of "abc" to compare with.
     const QByteArray abc = QFile::encodeName(folder_.filePath(QStringLiteral("abc")));
     QVERIFY(WriteRaw(abc, "abc"));
-    for (QCheckBox* box :
-         {form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512})
+    for (QCheckBox* box : {form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Md5).Check,
+                           form_->Row(TAlgorithm::Sha1).Check, form_->Row(TAlgorithm::Sha256).Check,
+                           form_->Row(TAlgorithm::Sha512).Check})
         box->setChecked(true);
     form_->ProcessFile(abc);
     QVERIFY(QTest::qWaitFor([this] { return form_->JobsIdle(); }, kJobTimeoutMs));
-    QCOMPARE(form_->EditCRC32->text(), AbcCRC32);
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), AbcCRC32);
 }
 
 void HostileClipboardTest::cleanup()
@@ -161,8 +162,9 @@ void HostileClipboardTest::tenMegabytesOfHex()
     QVERIFY(huge.startsWith(form_->EditCompare->text()));
     QCOMPARE(feedback_->beeps, 0);
     QCOMPARE(LogoIndex(), kLogoGrey);
-    for (TCaseEdit* field :
-         {form_->EditCRC32, form_->EditMD5, form_->EditSHA1, form_->EditSHA256, form_->EditSHA512})
+    for (TCaseEdit* field : {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Md5).Edit,
+                             form_->Row(TAlgorithm::Sha1).Edit, form_->Row(TAlgorithm::Sha256).Edit,
+                             form_->Row(TAlgorithm::Sha512).Edit})
         QCOMPARE(field->palette().color(QPalette::Text), QColor(0, 0, 0));
 
     Paste(AbcMD5);

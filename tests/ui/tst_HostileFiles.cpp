@@ -3,7 +3,7 @@
 // text, and the window afterwards digests a plain file and closes.
 #include "CaseEdit.h"
 #include "Feedback.h"
-#include "Hash.h"
+#include "JobControl.h"
 #include "MainForm.h"
 #include "QuorvelThread.h"
 #include "Settings.h"
@@ -141,7 +141,7 @@ private:
 void HostileFilesTest::init()
 {
     Settings = SettingsValues{};
-    AbortRequested = 0;
+    ClearStopRequest();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     feedback_ = std::make_unique<RecordingFeedback>();
@@ -151,18 +151,19 @@ void HostileFilesTest::init()
 
 void HostileFilesTest::cleanup()
 {
-    AbortRequested = 1; // a job still waiting on input ends
+    StopAllJobs(); // a job still waiting on input ends
     QVERIFY(WaitIdle());
     form_.reset();
     feedback_.reset();
     folder_.reset();
-    AbortRequested = 0;
+    ClearStopRequest();
 }
 
 void HostileFilesTest::TickOnly(std::initializer_list<QCheckBox*> boxes)
 {
-    for (QCheckBox* box :
-         {form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512})
+    for (QCheckBox* box : {form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Md5).Check,
+                           form_->Row(TAlgorithm::Sha1).Check, form_->Row(TAlgorithm::Sha256).Check,
+                           form_->Row(TAlgorithm::Sha512).Check})
         box->setChecked(std::find(boxes.begin(), boxes.end(), box) != boxes.end());
 }
 
@@ -175,9 +176,9 @@ void HostileFilesTest::CheckStillUsable()
     form_->BTN_OpenFileNameClick();
     QVERIFY(WaitIdle());
     // Ticked only now: on a FIFO still on display, a job would wait for a writer.
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), kCheckCrc);
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), kCheckCrc);
     form_->show();
     QVERIFY(form_->close());
 }
@@ -222,10 +223,10 @@ void HostileFilesTest::fifoFactsOpenNothing()
         ::close(::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         writer.join();
     });
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->ProcessFile(fifo);
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), Crc32Hex("abcd"));
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), Crc32Hex("abcd"));
     QTRY_VERIFY(allWritten);
 }
 
@@ -243,12 +244,12 @@ void HostileFilesTest::fifoWithoutAWriterWaitsForOne()
     QFETCH(bool, writerComes);
     const QByteArray fifo = Path("lonely-fifo");
     QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
-    TickOnly({form_->CheckSHA256});
+    TickOnly({form_->Row(TAlgorithm::Sha256).Check});
     form_->ChooseFile = [&](const QString&) { return QFile::decodeName(fifo); };
     form_->BTN_OpenFileNameClick();
     QVERIFY(QTest::qWaitFor([&] { return ReadOffsetOfOpenFile(fifo) || form_->JobsIdle(); }, kJobTimeoutMs));
-    QVERIFY2(!form_->JobsIdle(), qPrintable(form_->EditSHA256->text()));
-    QCOMPARE(form_->EditSHA256->text().toLower(), QStringLiteral("calcul en cours..."));
+    QVERIFY2(!form_->JobsIdle(), qPrintable(form_->Row(TAlgorithm::Sha256).Edit->text()));
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text().toLower(), QStringLiteral("calcul en cours..."));
     QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
              qPrintable(form_->LabelFileInfo->text()));
     if (writerComes) {
@@ -257,11 +258,11 @@ void HostileFilesTest::fifoWithoutAWriterWaitsForOne()
         QCOMPARE(::write(writer, "abc", 3), ssize_t{3});
         ::close(writer);
         QVERIFY(WaitIdle());
-        QCOMPARE(Shown(form_->EditSHA256), AbcSHA256);
+        QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), AbcSHA256);
     } else {
         QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
         QVERIFY(WaitIdle());
-        QCOMPARE(form_->EditSHA256->text(), QStringLiteral("!"));
+        QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), QStringLiteral("!"));
     }
     CheckStillUsable();
 }
@@ -273,25 +274,27 @@ void HostileFilesTest::fifoGivesItsDataToOneJobOnly()
     const QByteArray data = Patterned(300000); // several pipe buffers
     // A FIFO gives each byte to one reader: the first job takes the stream, the others would each get a
     // part of it and show a wrong digest, so they end at once as busy, also when ticked later.
-    TickOnly({form_->CheckMD5, form_->CheckSHA256});
+    TickOnly({form_->Row(TAlgorithm::Md5).Check, form_->Row(TAlgorithm::Sha256).Check});
     form_->ProcessFile(fifo);
     QVERIFY(!form_->JobsIdle());
-    QCOMPARE(form_->EditSHA256->text(), QStringLiteral("Erreur IOResult 16"));
-    QVERIFY(!form_->JobSHA256);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), QStringLiteral("Erreur IOResult 16"));
+    QVERIFY(!form_->Row(TAlgorithm::Sha256).Job);
     form_->CurrentFile = fifo;
-    form_->CheckSHA1->setChecked(true);
-    QCOMPARE(form_->EditSHA1->text(), QStringLiteral("Erreur IOResult 16"));
-    QVERIFY(!form_->JobSHA1);
+    form_->Row(TAlgorithm::Sha1).Check->setChecked(true);
+    QCOMPARE(form_->Row(TAlgorithm::Sha1).Edit->text(), QStringLiteral("Erreur IOResult 16"));
+    QVERIFY(!form_->Row(TAlgorithm::Sha1).Job);
     writer.FeedAndClose(data);
     QVERIFY(WaitIdle());
-    QCOMPARE(Shown(form_->EditMD5), OracleHex(data, EVP_md5()));
-    QVERIFY(!form_->BTN_CopySHA256->isEnabled());
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Md5).Edit), OracleHex(data, EVP_md5()));
+    QVERIFY(!form_->Row(TAlgorithm::Sha256).Copy->isEnabled());
     CheckStillUsable();
 }
 
 void HostileFilesTest::endlessDeviceEndsOnStop()
 {
-    TickOnly({form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Md5).Check,
+              form_->Row(TAlgorithm::Sha1).Check, form_->Row(TAlgorithm::Sha256).Check,
+              form_->Row(TAlgorithm::Sha512).Check});
     form_->ProcessFile("/dev/zero");
     QVERIFY(!form_->JobsIdle());
     QCOMPARE(form_->EditFileName->text(), QStringLiteral("zero"));
@@ -304,8 +307,9 @@ void HostileFilesTest::endlessDeviceEndsOnStop()
     QVERIFY(!form_->JobsIdle());
     QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
     QVERIFY(WaitIdle());
-    for (TCaseEdit* field :
-         {form_->EditCRC32, form_->EditMD5, form_->EditSHA1, form_->EditSHA256, form_->EditSHA512})
+    for (TCaseEdit* field : {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Md5).Edit,
+                             form_->Row(TAlgorithm::Sha1).Edit, form_->Row(TAlgorithm::Sha256).Edit,
+                             form_->Row(TAlgorithm::Sha512).Edit})
         QCOMPARE(field->text(), QStringLiteral("!"));
     CheckStillUsable();
 }
@@ -327,7 +331,7 @@ void HostileFilesTest::fileChangedWhileItIsRead()
     const QByteArray tail(1 << 20, 'x');
     QVERIFY(WriteRaw(path, {}));
     QVERIFY(::truncate(path.constData(), kSize) == 0);
-    TickOnly({form_->CheckSHA512});
+    TickOnly({form_->Row(TAlgorithm::Sha512).Check});
     form_->ProcessFile(path);
 
     qint64 offsetBefore = 0;
@@ -355,7 +359,7 @@ void HostileFilesTest::fileChangedWhileItIsRead()
     }
     QVERIFY(WaitIdle());
 
-    const QString shown = Shown(form_->EditSHA512);
+    const QString shown = Shown(form_->Row(TAlgorithm::Sha512).Edit);
     if (change == QLatin1String("delete")) {
         // The job holds the file open, and an open file keeps its contents.
         QCOMPARE(shown, OracleOfZerosThen(kSize, {}, EVP_sha512()));
@@ -436,7 +440,7 @@ void HostileFilesTest::linksFoldersAndLockedFiles()
     }
 
     // The dialog road: it takes any name, existing or not, and runs the whole ProcessFile.
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->ChooseFile = [&](const QString&) { return QFile::decodeName(taken); };
     bool droppedRoot = false;
     if (fixture == QLatin1String("locked")) {
@@ -462,7 +466,7 @@ void HostileFilesTest::linksFoldersAndLockedFiles()
         ::setfsgid(0);
     }
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), crcText);
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crcText);
     QCOMPARE(form_->EditFileName->text(),
              fixture == QLatin1String("locked") ? QStringLiteral("target.txt") : fixture);
     QVERIFY2(form_->LabelFileInfo->text().startsWith(sizeText), qPrintable(form_->LabelFileInfo->text()));
@@ -536,25 +540,25 @@ void HostileFilesTest::awkwardNames()
         ::close(levels.first());
     });
 
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     DropUriList(*form_, UriListOf({path}));
     QCOMPARE(form_->CurrentFile, path);
     QVERIFY(WaitIdle());
     if (dropIsTaken) {
-        QCOMPARE(form_->EditCRC32->text(), crcText);
+        QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crcText);
         QCOMPARE(form_->EditFileName->text(), QFile::decodeName(name));
         QCOMPARE(form_->windowTitle(),
                  QStringLiteral("Quorvel : ") + QFile::decodeName(folder) + QLatin1Char('/'));
         QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("9 octets")),
                  qPrintable(form_->LabelFileInfo->text()));
     } else {
-        QVERIFY(form_->EditCRC32->text().isEmpty());
+        QVERIFY(form_->Row(TAlgorithm::Crc32).Edit->text().isEmpty());
     }
     // The dialog takes any name: a name the system refuses ends in its error code.
     form_->ChooseFile = [&](const QString&) { return QFile::decodeName(path); };
     form_->BTN_OpenFileNameClick();
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), crcText);
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crcText);
     QCOMPARE(feedback_->beeps, 0);
 }
 
@@ -603,21 +607,21 @@ void HostileFilesTest::drops()
     uriList.replace("<dangling>", UriListOf({dangling}));
 
     // Something on display first, to show that an ignored drop leaves it.
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     const QByteArray shown = Path("shown");
     QVERIFY(WriteRaw(shown, "shown"));
     form_->ProcessFile(shown);
     QVERIFY(WaitIdle());
-    const QString shownCrc = form_->EditCRC32->text();
+    const QString shownCrc = form_->Row(TAlgorithm::Crc32).Edit->text();
 
     DropUriList(*form_, uriList);
     QVERIFY(WaitIdle());
     if (taken == 0) {
         QCOMPARE(form_->EditFileName->text(), QStringLiteral("shown"));
-        QCOMPARE(form_->EditCRC32->text(), shownCrc);
+        QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), shownCrc);
     } else {
         QCOMPARE(form_->CurrentFile, taken == 1 ? first : second);
-        QCOMPARE(form_->EditCRC32->text(), taken == 1 ? kCheckCrc : Crc32Hex("abc"));
+        QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), taken == 1 ? kCheckCrc : Crc32Hex("abc"));
     }
     QCOMPARE(feedback_->beeps, 0);
     CheckStillUsable();

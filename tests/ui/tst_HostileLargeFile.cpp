@@ -54,9 +54,9 @@ void HostileLargeFileTest::sparseFilePastFourGiB()
     Settings = SettingsValues{};
     RecordingFeedback feedback;
     TMainForm form;
-    form.CheckCRC32->setChecked(false);
-    form.CheckMD5->setChecked(true);
-    form.CheckSHA1->setChecked(true);
+    form.Row(TAlgorithm::Crc32).Check->setChecked(false);
+    form.Row(TAlgorithm::Md5).Check->setChecked(true);
+    form.Row(TAlgorithm::Sha1).Check->setChecked(true);
     form.ProcessFile(path);
     QVERIFY2(form.LabelFileInfo->text().startsWith(QStringLiteral("4 294 979 641 octets")),
              qPrintable(form.LabelFileInfo->text()));
@@ -66,8 +66,8 @@ void HostileLargeFileTest::sparseFilePastFourGiB()
     const QString sha1 = CoreutilsDigest(QStringLiteral("sha1sum"), path);
     QCOMPARE(md5.size(), 32);
     QCOMPARE(sha1.size(), 40);
-    QCOMPARE(Shown(form.EditMD5), md5);
-    QCOMPARE(Shown(form.EditSHA1), sha1);
+    QCOMPARE(Shown(form.Row(TAlgorithm::Md5).Edit), md5);
+    QCOMPARE(Shown(form.Row(TAlgorithm::Sha1).Edit), sha1);
     form.show();
     QVERIFY(form.close());
 }

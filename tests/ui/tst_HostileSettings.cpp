@@ -43,8 +43,9 @@ QByteArray ManyLines(qsizetype atLeast, const QByteArray& lineEnd)
 QByteArray TickedBoxes(const TMainForm& form)
 {
     QByteArray flags;
-    for (const QCheckBox* box :
-         {form.CheckCRC32, form.CheckMD5, form.CheckSHA1, form.CheckSHA256, form.CheckSHA512})
+    for (const QCheckBox* box : {form.Row(TAlgorithm::Crc32).Check, form.Row(TAlgorithm::Md5).Check,
+                                 form.Row(TAlgorithm::Sha1).Check, form.Row(TAlgorithm::Sha256).Check,
+                                 form.Row(TAlgorithm::Sha512).Check})
         flags += box->isChecked() ? '1' : '0';
     return flags;
 }

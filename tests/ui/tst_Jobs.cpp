@@ -144,8 +144,9 @@ void JobsTest::cleanup()
 
 void JobsTest::TickOnly(std::initializer_list<QCheckBox*> boxes)
 {
-    for (QCheckBox* box :
-         {form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512})
+    for (QCheckBox* box : {form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Md5).Check,
+                           form_->Row(TAlgorithm::Sha1).Check, form_->Row(TAlgorithm::Sha256).Check,
+                           form_->Row(TAlgorithm::Sha512).Check})
         box->setChecked(std::find(boxes.begin(), boxes.end(), box) != boxes.end());
 }
 
@@ -169,20 +170,23 @@ void JobsTest::droppedFileGetsTheFiveDigests()
     for (char& c : content)
         c = static_cast<char>(random());
     const QByteArray path = WriteFile(QStringLiteral("data.bin"), content);
-    TickOnly({form_->CheckCRC32, form_->CheckMD5, form_->CheckSHA1, form_->CheckSHA256, form_->CheckSHA512});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Md5).Check,
+              form_->Row(TAlgorithm::Sha1).Check, form_->Row(TAlgorithm::Sha256).Check,
+              form_->Row(TAlgorithm::Sha512).Check});
 
     Drop({path, WriteFile(QStringLiteral("second"), "ignored")});
     QCOMPARE(form_->CurrentFile, path);
     QVERIFY(WaitIdle());
-    QCOMPARE(Shown(form_->EditCRC32), Crc32Hex(content));
-    QCOMPARE(Shown(form_->EditMD5), OracleHex(content, EVP_md5()));
-    QCOMPARE(Shown(form_->EditSHA1), OracleHex(content, EVP_sha1()));
-    QCOMPARE(Shown(form_->EditSHA256), OracleHex(content, EVP_sha256()));
-    QCOMPARE(Shown(form_->EditSHA512), OracleHex(content, EVP_sha512()));
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Crc32).Edit), Crc32Hex(content));
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Md5).Edit), OracleHex(content, EVP_md5()));
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Sha1).Edit), OracleHex(content, EVP_sha1()));
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), OracleHex(content, EVP_sha256()));
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Sha512).Edit), OracleHex(content, EVP_sha512()));
     QCOMPARE(form_->EditFileName->text(), QStringLiteral("data.bin"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Quorvel : ") + folder_.path() + QLatin1Char('/'));
-    for (TSpeedButton* copy : {form_->BTN_CopyAll, form_->BTN_CopyCRC32, form_->BTN_CopyMD5,
-                               form_->BTN_CopySHA1, form_->BTN_CopySHA256, form_->BTN_CopySHA512})
+    for (TSpeedButton* copy : {form_->BTN_CopyAll, form_->Row(TAlgorithm::Crc32).Copy,
+                               form_->Row(TAlgorithm::Md5).Copy, form_->Row(TAlgorithm::Sha1).Copy,
+                               form_->Row(TAlgorithm::Sha256).Copy, form_->Row(TAlgorithm::Sha512).Copy})
         QVERIFY(copy->isEnabled());
     QVERIFY(form_->BTN_Calculate->isEnabled());
     QVERIFY(!form_->BTN_Stop->isEnabled());
@@ -193,7 +197,7 @@ void JobsTest::droppedFileGetsTheFiveDigests()
 void JobsTest::openDialogTakesAFileAndRemembersItsFolder()
 {
     const QByteArray path = WriteFile(QStringLiteral("chosen.txt"), "123456789");
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     Settings.DIRECTORY = QStringLiteral("/somewhere/else/");
     QString startedIn;
     form_->ChooseFile = [&](const QString& start) {
@@ -208,17 +212,17 @@ void JobsTest::openDialogTakesAFileAndRemembersItsFolder()
     form_->ChooseFile = [&](const QString&) { return QFile::decodeName(path); };
     form_->BTN_OpenFileNameClick();
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     QCOMPARE(Settings.DIRECTORY, folder_.path() + QLatin1Char('/'));
 }
 
 void JobsTest::placeholderFollowsTheCaseMode()
 {
     SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
-    TickOnly({form_->CheckMD5});
+    TickOnly({form_->Row(TAlgorithm::Md5).Check});
     form_->CHK_Maj->setChecked(false);
     form_->ProcessFile(fifo.Path());
-    QCOMPARE(form_->EditMD5->text(), QStringLiteral("calcul en cours..."));
+    QCOMPARE(form_->Row(TAlgorithm::Md5).Edit->text(), QStringLiteral("calcul en cours..."));
     QVERIFY(!form_->CHK_Maj->isEnabled());
     QVERIFY(form_->BTN_Stop->isEnabled());
 }
@@ -234,7 +238,7 @@ void JobsTest::noAlgorithmTickedStartsNothing()
     QVERIFY(form_->LabelFileInfo->text().startsWith(QStringLiteral("5 octets")));
     // Ticking a box before any file was taken only records the choice.
     form_->CurrentFile.clear();
-    form_->CheckSHA1->setChecked(true);
+    form_->Row(TAlgorithm::Sha1).Check->setChecked(true);
     QVERIFY(Settings.SHA1);
     QVERIFY(form_->JobsIdle());
 }
@@ -242,50 +246,50 @@ void JobsTest::noAlgorithmTickedStartsNothing()
 void JobsTest::tickingABoxDuringAJobStartsIt()
 {
     // An endless device: two jobs may read it at once (a FIFO would give each only part of its bytes).
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->CurrentFile = "/dev/zero";
     form_->ProcessFile(form_->CurrentFile);
     QVERIFY(!form_->JobsIdle());
 
     // The box is unticked and ticked again inside the start's own pump: still one job of that algorithm.
-    TThreadSHA256* duringPump = nullptr;
-    TThreadSHA256* afterToggle = nullptr;
+    TDigestThread* duringPump = nullptr;
+    TDigestThread* afterToggle = nullptr;
     QMetaObject::invokeMethod(
         form_.get(),
         [&] {
-            duringPump = form_->JobSHA256.data();
-            form_->CheckSHA256->setChecked(false);
-            form_->CheckSHA256->setChecked(true);
-            afterToggle = form_->JobSHA256.data();
+            duringPump = form_->Row(TAlgorithm::Sha256).Job.data();
+            form_->Row(TAlgorithm::Sha256).Check->setChecked(false);
+            form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
+            afterToggle = form_->Row(TAlgorithm::Sha256).Job.data();
         },
         Qt::QueuedConnection);
-    form_->CheckSHA256->setChecked(true);
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
     QVERIFY(Settings.SHA256);
     QVERIFY(duringPump != nullptr);
     QCOMPARE(afterToggle, duringPump);
-    QCOMPARE(form_->JobSHA256.data(), duringPump);
-    QCOMPARE(form_->EditSHA256->text(), QStringLiteral("calcul en cours..."));
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Job.data(), duringPump);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), QStringLiteral("calcul en cours..."));
 
     form_->BTN_StopClick(); // both jobs end
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->JobCRC32, kJobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->Row(TAlgorithm::Crc32).Job, kJobTimeoutMs);
     QVERIFY(WaitIdle());
     QVERIFY(form_->GRP_Groups->isEnabled());
     QVERIFY(form_->CHK_Maj->isEnabled());
     QVERIFY(!form_->BTN_Stop->isEnabled());
-    QCOMPARE(form_->EditSHA256->text(), QStringLiteral("!"));
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), QStringLiteral("!"));
 }
 
 void JobsTest::stopLeavesBangInRedAndKeepsFinishedResults()
 {
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->ProcessFile(WriteFile(QStringLiteral("small"), "123456789"));
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
 
     // Two more jobs on an input that never ends until stopped.
     form_->CurrentFile = "/dev/zero";
-    form_->CheckMD5->setChecked(true);
-    form_->CheckSHA512->setChecked(true);
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
+    form_->Row(TAlgorithm::Sha512).Check->setChecked(true);
     QVERIFY(!form_->JobsIdle());
     QVERIFY(form_->BTN_Stop->isEnabled());
     QVERIFY(!form_->GRP_Groups->isEnabled());
@@ -293,13 +297,13 @@ void JobsTest::stopLeavesBangInRedAndKeepsFinishedResults()
     QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
     QVERIFY(!form_->BTN_Stop->isEnabled());
     QVERIFY(WaitIdle());
-    for (TCaseEdit* field : {form_->EditMD5, form_->EditSHA512}) {
+    for (TCaseEdit* field : {form_->Row(TAlgorithm::Md5).Edit, form_->Row(TAlgorithm::Sha512).Edit}) {
         QCOMPARE(field->text(), QStringLiteral("!"));
         QCOMPARE(TextColor(field), QColor(255, 0, 0));
     }
-    QVERIFY(!form_->BTN_CopyMD5->isEnabled());
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
-    QVERIFY(form_->BTN_CopyCRC32->isEnabled());
+    QVERIFY(!form_->Row(TAlgorithm::Md5).Copy->isEnabled());
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
+    QVERIFY(form_->Row(TAlgorithm::Crc32).Copy->isEnabled());
     QVERIFY(form_->GRP_Groups->isEnabled());
     QVERIFY(!form_->BTN_Stop->isEnabled());
 }
@@ -310,36 +314,36 @@ void JobsTest::escapeBeepsAndStops()
     QCOMPARE(feedback_->beeps, 1);
 
     SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
-    TickOnly({form_->CheckSHA1});
+    TickOnly({form_->Row(TAlgorithm::Sha1).Check});
     form_->ProcessFile(fifo.Path());
     QVERIFY(!form_->JobsIdle());
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     QCOMPARE(feedback_->beeps, 2);
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditSHA1->text(), QStringLiteral("!"));
+    QCOMPARE(form_->Row(TAlgorithm::Sha1).Edit->text(), QStringLiteral("!"));
 }
 
 void JobsTest::recalculateAfterTheFileIsGoneOnlyBeeps()
 {
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->BTN_CalculateClick(); // no file yet
     QCOMPARE(feedback_->beeps, 1);
 
     const QByteArray path = WriteFile(QStringLiteral("soon-gone"), "123456789");
     Drop({path});
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     QFile::remove(QFile::decodeName(path));
     QTest::mouseClick(form_->BTN_Calculate, Qt::LeftButton);
     QCOMPARE(feedback_->beeps, 2);
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     QCOMPARE(form_->EditFileName->text(), QStringLiteral("soon-gone"));
 }
 
 void JobsTest::closeIsRefusedWhileBusy()
 {
     SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->show();
     form_->ProcessFile(fifo.Path());
     QVERIFY(!form_->close());
@@ -352,12 +356,12 @@ void JobsTest::closeIsRefusedWhileBusy()
 
 void JobsTest::missingFileShowsTheErrorCode()
 {
-    TickOnly({form_->CheckCRC32, form_->CheckSHA256});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Sha256).Check});
     form_->CHK_Maj->setChecked(true);
     form_->GRP_Groups->setItemIndex(0);
     form_->ProcessFile(QFile::encodeName(folder_.filePath(QStringLiteral("missing"))));
     QVERIFY(WaitIdle());
-    for (TCaseEdit* field : {form_->EditCRC32, form_->EditSHA256}) {
+    for (TCaseEdit* field : {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Sha256).Edit}) {
         QCOMPARE(field->text(), QStringLiteral("Erreur IOResult 2")); // normal case even in upper-case mode
         QCOMPARE(TextColor(field), QColor(255, 0, 0));
     }
@@ -368,7 +372,7 @@ void JobsTest::missingFileShowsTheErrorCode()
 void JobsTest::dropWhileBusyBeepsAndChangesNothing()
 {
     SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->CurrentFile = fifo.Path();
     form_->ProcessFile(fifo.Path());
     Drop({WriteFile(QStringLiteral("other"), "x")});
@@ -382,7 +386,7 @@ void JobsTest::dropWhileBusyBeepsAndChangesNothing()
 
 void JobsTest::droppedFolderOnlyReplacesCurrentFile()
 {
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     const QByteArray path = WriteFile(QStringLiteral("kept"), "123456789");
     Drop({path});
     QVERIFY(WaitIdle());
@@ -394,7 +398,7 @@ void JobsTest::droppedFolderOnlyReplacesCurrentFile()
     QCOMPARE(form_->CurrentFile, sub);
     QCOMPARE(form_->windowTitle(), title);
     QCOMPARE(form_->EditFileName->text(), QStringLiteral("kept"));
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     QVERIFY(form_->JobsIdle());
 
     // An address of another machine is no file of ours: ignored.
@@ -413,11 +417,11 @@ void JobsTest::droppedNonUtf8NameIsDigested()
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, "123456789", 9), 9);
     ::close(fd);
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     Drop({path});
     QCOMPARE(form_->CurrentFile, path);
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     ::unlink(path.constData()); // QDir cannot list such a name, so the folder's clean-up would miss it
 }
 
@@ -507,7 +511,7 @@ void JobsTest::informationLine()
 
 void JobsTest::failureTextIsRegrouped()
 {
-    TCaseEdit* field = form_->EditMD5;
+    TCaseEdit* field = form_->Row(TAlgorithm::Md5).Edit;
     form_->GRP_Groups->setItemIndex(1);
     form_->ShowJobError(field, 5);
     QCOMPARE(field->text(), QStringLiteral("Erreur IOResult 5"));
@@ -555,22 +559,22 @@ void JobsTest::dialogKeepsTheSystemsBytes()
         for (const QByteArray& folder : folders)
             ::rmdir((root + folder).constData());
     });
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->ChooseFile = [&](const QString&) { return QFile::decodeName(root + chosen); };
     form_->BTN_OpenFileNameClick();
     QVERIFY(WaitIdle());
     if (crc32.isEmpty()) {
         QCOMPARE(form_->CurrentFile, QFile::encodeName(QFile::decodeName(root + chosen)));
-        QCOMPARE(form_->EditCRC32->text(), QStringLiteral("Erreur IOResult 2"));
+        QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("Erreur IOResult 2"));
     } else {
         QCOMPARE(form_->CurrentFile, root + chosen);
-        QCOMPARE(form_->EditCRC32->text(), crc32);
+        QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crc32);
     }
 }
 
 void JobsTest::resultFieldsShowTheirStart()
 {
-    TickOnly({form_->CheckSHA256, form_->CheckSHA512});
+    TickOnly({form_->Row(TAlgorithm::Sha256).Check, form_->Row(TAlgorithm::Sha512).Check});
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     // The character at the left edge of the text area, as painted.
@@ -585,23 +589,23 @@ void JobsTest::resultFieldsShowTheirStart()
         {"upper case", [&] { form_->CHK_Maj->setChecked(true); }},
         {"bold", [&] { form_->CHK_Bold->setChecked(true); }},
         {"lower case", [&] { form_->CHK_Maj->setChecked(false); }},
-        {"failure text", [&] { form_->ShowJobError(form_->EditSHA512, 5); }},
+        {"failure text", [&] { form_->ShowJobError(form_->Row(TAlgorithm::Sha512).Edit, 5); }},
     };
     for (const auto& [label, step] : steps) {
         step();
         QVERIFY2(WaitIdle(), label);
-        for (TCaseEdit* field : {form_->EditSHA256, form_->EditSHA512}) {
+        for (TCaseEdit* field : {form_->Row(TAlgorithm::Sha256).Edit, form_->Row(TAlgorithm::Sha512).Edit}) {
             QVERIFY2(firstShown(field) == 0, qPrintable(QStringLiteral("%1 after %2, shows from character %3")
                                                             .arg(field->objectName(), QLatin1String(label))
                                                             .arg(firstShown(field))));
         }
     }
-    QCOMPARE(Shown(form_->EditSHA256), AbcSHA256);
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), AbcSHA256);
 }
 
 void JobsTest::workerThatCannotStartShowsTheFailure()
 {
-    TickOnly({form_->CheckCRC32, form_->CheckMD5});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Md5).Check});
     const QByteArray path = WriteFile(QStringLiteral("unstarted"), "123456789");
     for (int worker = 0; worker < 2; ++worker)
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^QThread::start: ")));
@@ -610,7 +614,7 @@ void JobsTest::workerThatCannotStartShowsTheFailure()
     form_->ProcessFile(form_->CurrentFile);
     refuseThreadCreation = false;
     QVERIFY(form_->JobsIdle());
-    for (TCaseEdit* field : {form_->EditCRC32, form_->EditMD5}) {
+    for (TCaseEdit* field : {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Md5).Edit}) {
         QCOMPARE(field->text(), QStringLiteral("Erreur IOResult %1").arg(EAGAIN));
         QCOMPARE(TextColor(field), QColor(255, 0, 0));
     }
@@ -620,7 +624,7 @@ void JobsTest::workerThatCannotStartShowsTheFailure()
     // Threads can be had again: the same file digests, and the window may close.
     form_->BTN_CalculateClick();
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926"));
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     form_->show();
     QVERIFY(form_->close());
 }
@@ -637,7 +641,7 @@ void JobsTest::takingAFileIsBusy_data()
 void JobsTest::takingAFileIsBusy()
 {
     QFETCH(QString, during);
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     form_->show();
     const QByteArray path = WriteFile(QStringLiteral("taken"), "123456789");
     const QByteArray sub = QFile::encodeName(folder_.filePath(QStringLiteral("folder-") + during));
@@ -671,14 +675,15 @@ void JobsTest::takingAFileIsBusy()
     QCOMPARE(feedback_->beeps, during == QLatin1String("close") ? 0 : 1);
     QCOMPARE(form_->CurrentFile, path);
     QVERIFY(WaitIdle());
-    QCOMPARE(form_->EditCRC32->text(), QStringLiteral("cbf43926")); // the file shown, not another
+    QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(),
+             QStringLiteral("cbf43926")); // the file shown, not another
     QCOMPARE(form_->EditFileName->text(), QStringLiteral("taken"));
     QVERIFY(form_->close());
 }
 
 void JobsTest::dropsAreTakenAsCopies()
 {
-    TickOnly({form_->CheckCRC32});
+    TickOnly({form_->Row(TAlgorithm::Crc32).Check});
     const QByteArray path = WriteFile(QStringLiteral("dragged"), "123456789");
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"), UriListOf({path}));
@@ -704,7 +709,7 @@ void JobsTest::dropsAreTakenAsCopies()
 
     // Refused while a job runs: not taken, so not accepted either.
     form_->CurrentFile = "/dev/zero";
-    form_->CheckMD5->setChecked(true);
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
     QVERIFY(!form_->JobsIdle());
     QDropEvent busy(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
     send(busy);

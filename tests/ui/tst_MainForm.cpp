@@ -257,7 +257,8 @@ void MainFormTest::hintsFollowTheWindowSwitch()
     QVERIFY(form_->ShowHint());
     askForTooltip();
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QStringLiteral("Sélectionner un fichier"));
+    // The tip shown names the shortcut after the designed hint.
+    QCOMPARE(QToolTip::text(), QStringLiteral("Sélectionner un fichier (Ctrl+O)"));
 
     form_->SetShowHint(false);
     QTRY_VERIFY(!QToolTip::isVisible());

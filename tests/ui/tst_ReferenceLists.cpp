@@ -75,8 +75,8 @@ void ReferenceListsTest::init()
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     OpenFreshWindow(feedback_, form_);
-    form_->CheckCRC32->setChecked(false);
-    form_->CheckSHA256->setChecked(true);
+    form_->Row(TAlgorithm::Crc32).Check->setChecked(false);
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
 }
 
 void ReferenceListsTest::cleanup()
@@ -108,15 +108,16 @@ void ReferenceListsTest::listBesideTheFileFillsTheReference()
     QCOMPARE(form_->EditCompare->text(), GroupText(AbcSHA256, GroupSeparator, 4).toUpper());
     QCOMPARE(form_->EditCompare->toolTip(), QStringLiteral("SHA256SUMS, ligne 3"));
     QCOMPARE(form_->EditCompare->accessibleDescription(), QStringLiteral("SHA256SUMS, ligne 3"));
-    QCOMPARE(TextColor(form_->EditSHA256), Green);
-    QCOMPARE(form_->EditSHA256->toolTip(), QStringLiteral("SHA-256 : identique à la référence"));
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(),
+             QStringLiteral("SHA-256 : identique à la référence"));
     QCOMPARE(form_->ImgLogo->accessibleName(), QStringLiteral("SHA-256 : identique à la référence"));
 
     // The strongest ticked algorithm wins over a list earlier in the folder's order.
     form_->EditCompare->clear();
-    form_->CheckSHA512->setChecked(true);
+    form_->Row(TAlgorithm::Sha512).Check->setChecked(true);
     QVERIFY(WaitForJobs());
-    form_->CheckMD5->setChecked(true);
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
     QVERIFY(WaitForJobs());
     QVERIFY(WriteRaw(QFile::encodeName(folder_->path()) + "/abc.iso.md5", AbcMD5.toLatin1() + "  abc.iso\n"));
     QVERIFY(
@@ -125,14 +126,14 @@ void ReferenceListsTest::listBesideTheFileFillsTheReference()
     QVERIFY(WaitForJobs());
     QCOMPARE(RemoveChar(form_->EditCompare->text(), GroupSeparator).toLower(), AbcSHA512);
     QCOMPARE(form_->EditCompare->toolTip(), QStringLiteral("SHA512SUMS, ligne 1"));
-    QCOMPARE(TextColor(form_->EditSHA512), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha512).Edit), Green);
 
     // Typing replaces it, and the note goes with it.
     form_->EditCompare->setFocus();
     form_->EditCompare->selectAll();
     QTest::keyClicks(form_->EditCompare, AbcMD5);
     QCOMPARE(form_->EditCompare->toolTip(), QString());
-    QCOMPARE(TextColor(form_->EditMD5), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Green);
 }
 
 void ReferenceListsTest::detectOffLeavesTheFieldEmpty()
@@ -141,7 +142,7 @@ void ReferenceListsTest::detectOffLeavesTheFieldEmpty()
     TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"}});
     QCOMPARE(form_->EditCompare->text(), QString());
     QCOMPARE(form_->EditCompare->toolTip(), QString());
-    QCOMPARE(TextColor(form_->EditSHA256), QColor(0, 0, 0));
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), QColor(0, 0, 0));
 }
 
 void ReferenceListsTest::conflictingListFillsNothingAndSaysSo()
@@ -162,7 +163,7 @@ void ReferenceListsTest::typedReferenceStaysAndListReferenceFollowsTheFile()
     form_->EditCompare->setText(AbcSHA256Off17());
     TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"}});
     QCOMPARE(form_->EditCompare->text(), AbcSHA256Off17());
-    QCOMPARE(TextColor(form_->EditSHA256), Red);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Red);
 
     // One a list gave belongs to its file: the next file, which no list names, starts empty.
     form_->EditCompare->clear();
@@ -177,35 +178,35 @@ void ReferenceListsTest::typedReferenceStaysAndListReferenceFollowsTheFile()
 
 void ReferenceListsTest::weakAlgorithmMatchCarriesTheReminder()
 {
-    form_->CheckSHA256->setChecked(false);
-    form_->CheckMD5->setChecked(true);
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(false);
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
     TakeFileBeside("abc.iso", {{"MD5SUMS", "MD5 (abc.iso) = " + AbcMD5.toLatin1() + "\n"}});
     QCOMPARE(form_->EditCompare->text(), AbcMD5);
-    QCOMPARE(form_->EditMD5->toolTip(),
+    QCOMPARE(form_->Row(TAlgorithm::Md5).Edit->toolTip(),
              QStringLiteral("MD5 : identique à la référence\nMD5 seul ne protège pas d'une falsification"));
-    QCOMPARE(form_->ImgLogo->toolTip(), form_->EditMD5->toolTip());
+    QCOMPARE(form_->ImgLogo->toolTip(), form_->Row(TAlgorithm::Md5).Edit->toolTip());
 }
 
 void ReferenceListsTest::mismatchIsMarkedAndAnnounced()
 {
     TakeFileBeside("abc.iso", {{"abc.iso.sha256", AbcSHA256Off17().toLatin1() + "  abc.iso\n"}});
-    QCOMPARE(TextColor(form_->EditSHA256), Red);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Red);
     const QString verdict =
         QStringLiteral("SHA-256 : différent de la référence (premier écart au caractère 17)");
-    QCOMPARE(form_->EditSHA256->toolTip(), verdict);
-    QCOMPARE(form_->EditSHA256->accessibleDescription(), verdict);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), verdict);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), verdict);
     QCOMPARE(form_->ImgLogo->accessibleName(), verdict);
-    TCharMarks marks = form_->EditSHA256->charMarks();
+    TCharMarks marks = form_->Row(TAlgorithm::Sha256).Edit->charMarks();
     QCOMPARE(marks.Underlined, QList<qsizetype>{16});
     QCOMPARE(marks.BandStart, 16);
     QCOMPARE(marks.BandLength, 1);
     // The text itself is untouched.
-    QCOMPARE(form_->EditSHA256->text(), AbcSHA256);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), AbcSHA256);
 
     // Regrouped and in upper case, the marks follow the shown characters.
     form_->GRP_Groups->setItemIndex(1);
     form_->CHK_Maj->setChecked(true);
-    marks = form_->EditSHA256->charMarks();
+    marks = form_->Row(TAlgorithm::Sha256).Edit->charMarks();
     QCOMPARE(marks.Underlined, QList<qsizetype>{24});
     QCOMPARE(marks.BandStart, 24);
     QCOMPARE(marks.BandLength, 2);
@@ -213,14 +214,14 @@ void ReferenceListsTest::mismatchIsMarkedAndAnnounced()
     // Back to a match: the marks go, the words follow (the offscreen platform has no assistive technology
     // to hear the announcement itself).
     form_->EditCompare->setText(AbcSHA256);
-    QCOMPARE(form_->EditSHA256->charMarks(), TCharMarks{});
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->charMarks(), TCharMarks{});
     const QString match = QStringLiteral("SHA-256 : identique à la référence");
-    QCOMPARE(form_->EditSHA256->accessibleDescription(), match);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), match);
     QCOMPARE(form_->ImgLogo->toolTip(), match);
     // Another field's verdict goes when the reference has another length.
     form_->EditCompare->setText(AbcMD5);
-    QCOMPARE(form_->EditSHA256->accessibleDescription(), QString());
-    QCOMPARE(form_->EditSHA256->toolTip(), QString());
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), QString());
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), QString());
 }
 
 void ReferenceListsTest::pastedPublishedForms_data()
@@ -253,14 +254,14 @@ void ReferenceListsTest::pastedPublishedForms()
     form_->BTN_PasteCompare->click();
     QCOMPARE(form_->EditCompare->text(), AbcSHA256);
     QCOMPARE(form_->EditCompare->toolTip(), note);
-    QCOMPARE(TextColor(form_->EditSHA256), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
 
     form_->EditCompare->clear();
     form_->EditCompare->setFocus();
     QTest::keyClick(form_->EditCompare, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form_->EditCompare->text(), AbcSHA256);
     QCOMPARE(form_->EditCompare->toolTip(), note);
-    QCOMPARE(TextColor(form_->EditSHA256), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
     QCOMPARE(feedback_->beeps, 0);
 }
 

@@ -115,8 +115,12 @@ void SettingsTest::firstRunKeepsTheDefaultsAndCreatesNoFile()
 {
     auto form = OpenWindow();
     const QList<QPair<QCheckBox*, bool>> boxes = {
-        {form->CheckCRC32, true},   {form->CheckMD5, false},    {form->CheckSHA1, false},
-        {form->CheckSHA256, false}, {form->CheckSHA512, false}, {form->CHK_Maj, false},
+        {form->Row(TAlgorithm::Crc32).Check, true},
+        {form->Row(TAlgorithm::Md5).Check, false},
+        {form->Row(TAlgorithm::Sha1).Check, false},
+        {form->Row(TAlgorithm::Sha256).Check, false},
+        {form->Row(TAlgorithm::Sha512).Check, false},
+        {form->CHK_Maj, false},
         {form->CHK_Bold, false},
     };
     for (const auto& [box, ticked] : boxes) {
@@ -124,8 +128,8 @@ void SettingsTest::firstRunKeepsTheDefaultsAndCreatesNoFile()
     }
     // The layout selects groups of 8; the settings' default of no grouping wins.
     QCOMPARE(form->GRP_Groups->itemIndex(), 0);
-    QCOMPARE(form->EditSHA256->charCase(), TEditCharCase::ecLowerCase);
-    QVERIFY(!form->EditSHA256->bold());
+    QCOMPARE(form->Row(TAlgorithm::Sha256).Edit->charCase(), TEditCharCase::ecLowerCase);
+    QVERIFY(!form->Row(TAlgorithm::Sha256).Edit->bold());
     QVERIFY(form->ShowHint());
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     const QPoint screenCentre = form->screen()->availableGeometry().center();
@@ -164,10 +168,10 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
     QRect placed;
     {
         auto form = OpenWindow();
-        QVERIFY(!form->CheckCRC32->isChecked());
-        QVERIFY(form->CheckMD5->isChecked());
-        QVERIFY(!form->CheckSHA1->isChecked());
-        QVERIFY(form->CheckSHA512->isChecked());
+        QVERIFY(!form->Row(TAlgorithm::Crc32).Check->isChecked());
+        QVERIFY(form->Row(TAlgorithm::Md5).Check->isChecked());
+        QVERIFY(!form->Row(TAlgorithm::Sha1).Check->isChecked());
+        QVERIFY(form->Row(TAlgorithm::Sha512).Check->isChecked());
         QCOMPARE(form->GRP_Groups->itemIndex(), 2);
         QVERIFY(form->CHK_Maj->isChecked());
         QVERIFY(form->CHK_Bold->isChecked());
@@ -182,7 +186,7 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->BTN_Top->click();
-        QTest::mouseClick(form->CheckSHA1, Qt::LeftButton);
+        QTest::mouseClick(form->Row(TAlgorithm::Sha1).Check, Qt::LeftButton);
         form->setGeometry(QRect(form->x() + 13, form->y() + 17, form->width() + 40, form->height()));
         QTRY_COMPARE(form->geometry().width(), form->minimumWidth() + 40);
         placed = form->geometry();
@@ -195,8 +199,8 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTRY_COMPARE(form->geometry(), placed);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(form->CheckMD5->isChecked());
-    QVERIFY(form->CheckSHA1->isChecked());
+    QVERIFY(form->Row(TAlgorithm::Md5).Check->isChecked());
+    QVERIFY(form->Row(TAlgorithm::Sha1).Check->isChecked());
     QCOMPARE(form->GRP_Groups->itemIndex(), 2);
     QCOMPARE(Settings.DIRECTORY, QStringLiteral("/no/such/folder/"));
 }
@@ -267,7 +271,7 @@ void SettingsTest::fileThatRefusesWritingIsReportedKeptIntactAndTheWindowCloses(
     RecordingFeedback feedback;
 
     auto form = OpenWindow();
-    QVERIFY(form->CheckMD5->isChecked());
+    QVERIFY(form->Row(TAlgorithm::Md5).Check->isChecked());
     CloseWindow(*form);
 
     QCOMPARE(feedback.messages,

@@ -112,11 +112,11 @@ void TranslationTest::catalogueChosenOnTheCommandLineTranslatesTheWindow()
     QCOMPARE(form.CHK_Bold->toolTip(), QStringLiteral("Show in bold"));
     QCOMPARE(form.GRP_Groups->title().trimmed(), QStringLiteral("Groups"));
     QCOMPARE(form.BTN_Top->toolTip(), QStringLiteral("Keep on top"));
-    QCOMPARE(form.CheckMD5->text(), QStringLiteral("MD5 (zz)"));
+    QCOMPARE(form.Row(TAlgorithm::Md5).Check->text(), QStringLiteral("MD5 (zz)"));
     QCOMPARE(form.GRP_Groups->button(0)->text(), QStringLiteral("none"));
     // Texts the catalogue does not hold stay as designed.
     QCOMPARE(form.BTN_Stop->text(), QStringLiteral("Arrêter"));
-    QCOMPARE(form.CheckSHA1->text(), QStringLiteral("SHA-1"));
+    QCOMPARE(form.Row(TAlgorithm::Sha1).Check->text(), QStringLiteral("SHA-1"));
 }
 
 void TranslationTest::catalogueWithoutUtf8IsRefusedAndTheWindowStaysFrench()
@@ -133,7 +133,7 @@ void TranslationTest::catalogueWithoutUtf8IsRefusedAndTheWindowStaysFrench()
     QCOMPARE(form.BTN_Close->text(), QStringLiteral("Quitter"));
     QCOMPARE(form.CHK_Bold->toolTip(), QStringLiteral("Afficher en gras"));
     QCOMPARE(form.BTN_Top->toolTip(), QStringLiteral("Fixer au premier plan"));
-    QCOMPARE(form.CheckMD5->text(), QStringLiteral("MD5"));
+    QCOMPARE(form.Row(TAlgorithm::Md5).Check->text(), QStringLiteral("MD5"));
     QCOMPARE(form.GRP_Groups->button(0)->text(), QStringLiteral("0"));
 }
 
@@ -151,10 +151,10 @@ void TranslationTest::fixedTextsOfAFileOnDisplayAreTranslated()
     TMainForm form;
     form.ProcessFile(QFile::encodeName(path));
     // The job's end reaches the window through its event loop, which has not run yet.
-    QCOMPARE(form.EditCRC32->text(), QStringLiteral("working (zz)"));
+    QCOMPARE(form.Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("working (zz)"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel (zz): ") + folder_->path() + QLatin1Char('/'));
     QTRY_VERIFY_WITH_TIMEOUT(form.JobsIdle(), 60000);
-    QCOMPARE(form.EditCRC32->text(), QStringLiteral("352441c2"));
+    QCOMPARE(form.Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("352441c2"));
     QCOMPARE(JobErrorText(5), QStringLiteral("Failure (zz) 5"));
     QCOMPARE(JobErrorText(65535), QStringLiteral("!"));
 }

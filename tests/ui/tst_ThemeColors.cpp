@@ -1,0 +1,190 @@
+// The window's text colours against their backgrounds, as a table per palette: the designed colours on the
+// light default palette, and at least 4.5:1 with green and red told apart on dark and high-contrast ones.
+#include "ASLink.h"
+#include "CaseEdit.h"
+#include "FieldColor.h"
+#include "MainForm.h"
+#include "Settings.h"
+#include "ThemeColors.h"
+#include "ValidateEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QtTest>
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+QPalette MakePalette(QColor window, QColor text, QColor base, QColor dark, QColor light)
+{
+    QPalette palette(text, window, light, dark, window, text, text, base, window);
+    palette.setColor(QPalette::WindowText, text);
+    return palette;
+}
+
+struct TextOnGround
+{
+    QString what;
+    QColor text;
+    QColor ground;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QPalette)
+
+class ThemeColorsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void contrastArithmeticMatchesTheGuidelines_data();
+    void contrastArithmeticMatchesTheGuidelines();
+    void theDesignedColoursStayOnTheLightDefault();
+    void everyTextIsReadableOnOtherPalettes_data();
+    void everyTextIsReadableOnOtherPalettes();
+
+private:
+    // Every label and field text of the window with the background it is drawn on.
+    QList<TextOnGround> Texts(const TMainForm& form) const;
+    std::unique_ptr<TMainForm> OpenWindowWithMarks();
+
+    QPalette original_;
+};
+
+void ThemeColorsTest::initTestCase()
+{
+    original_ = QApplication::palette();
+    QVERIFY(IsDesignedLightPalette(original_));
+}
+
+void ThemeColorsTest::cleanup()
+{
+    QApplication::setPalette(original_);
+}
+
+void ThemeColorsTest::contrastArithmeticMatchesTheGuidelines_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("same colour") << QColor(0, 128, 0) << QColor(0, 128, 0) << 1.0;
+    QTest::newRow("grey 777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+    QTest::newRow("navy on white") << QColor(0, 0, 128) << QColor(Qt::white) << 16.0;
+}
+
+void ThemeColorsTest::contrastArithmeticMatchesTheGuidelines()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.05, qPrintable(QString::number(ContrastRatio(a, b))));
+    QCOMPARE(ContrastRatio(a, b), ContrastRatio(b, a));
+}
+
+std::unique_ptr<TMainForm> ThemeColorsTest::OpenWindowWithMarks()
+{
+    Settings = SettingsValues{};
+    auto form = std::make_unique<TMainForm>();
+    form->LabelFileInfo->setText(QStringLiteral("3 octets"));
+    form->EditFileName->setText(QStringLiteral("/tmp/abc.txt"));
+    form->EditCompare->setText(QStringLiteral("900150983cd24fb0"));
+    // A match, a mismatch and a failure text, as the comparison and the jobs mark them.
+    SetFieldFontColor(form->EditMD5, FieldGreen);
+    SetFieldFontColor(form->EditSHA1, FieldRed);
+    SetFieldFontColor(form->EditSHA512, FieldRed);
+    form->show();
+    return form;
+}
+
+QList<TextOnGround> ThemeColorsTest::Texts(const TMainForm& form) const
+{
+    const QColor window = form.palette().color(QPalette::Window);
+    QList<TextOnGround> texts;
+    for (const QLabel* label : {form.LabelPrgName, form.LabelCopyR, form.LBL_File, form.LabelFileInfo,
+                                form.LBL_Drag, form.LBL_Compare, form.Label4}) {
+        texts.append({label->objectName(), label->palette().color(QPalette::WindowText), window});
+    }
+    texts.append({QStringLiteral("ASLink"), form.ASLink->fontColor(), window});
+    texts.append({QStringLiteral("ASLink under the mouse"), form.ASLink->linkColor(), window});
+    texts.append(
+        {QStringLiteral("CheckCRC32"), form.CheckCRC32->palette().color(QPalette::WindowText), window});
+    for (const TCaseEdit* field : {form.EditFileName, form.EditCRC32, form.EditMD5, form.EditSHA1,
+                                   form.EditSHA512, static_cast<TCaseEdit*>(form.EditCompare)}) {
+        texts.append({field->objectName(), field->palette().color(QPalette::Text),
+                      field->palette().color(QPalette::Base)});
+    }
+    return texts;
+}
+
+void ThemeColorsTest::theDesignedColoursStayOnTheLightDefault()
+{
+    auto form = OpenWindowWithMarks();
+    QCOMPARE(form->LBL_File->palette().color(QPalette::WindowText), DesignNavy);
+    QCOMPARE(form->LBL_Compare->palette().color(QPalette::WindowText), DesignNavy);
+    QCOMPARE(form->LBL_Drag->palette().color(QPalette::WindowText), DesignSilver);
+    QCOMPARE(form->ASLink->fontColor(), DesignNavy);
+    QCOMPARE(FieldFontColor(form->EditMD5), FieldGreen);
+    QCOMPARE(FieldFontColor(form->EditSHA1), FieldRed);
+    QCOMPARE(FieldFontColor(form->EditCRC32), FieldBlack);
+    QCOMPARE(form->EditSHA256->palette().color(QPalette::Base),
+             form->palette().color(QPalette::Window).darker(105));
+    // The table of the design, for the record: the faint silver hint and the grey copyright are designed
+    // to recede, the verdict colours are the design's.
+    for (const TextOnGround& text : Texts(*form)) {
+        qInfo("%-24s %s on %s  %5.2f:1", qPrintable(text.what), qPrintable(text.text.name()),
+              qPrintable(text.ground.name()), ContrastRatio(text.text, text.ground));
+    }
+}
+
+void ThemeColorsTest::everyTextIsReadableOnOtherPalettes_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("dark") << MakePalette(QColor(0x35, 0x35, 0x35), QColor(0xf0, 0xf0, 0xf0),
+                                         QColor(0x2a, 0x2a, 0x2a), QColor(0x23, 0x23, 0x23),
+                                         QColor(0x4a, 0x4a, 0x4a));
+    QTest::newRow("black high contrast")
+        << MakePalette(Qt::black, Qt::white, Qt::black, QColor(0x80, 0x80, 0x80), QColor(0x40, 0x40, 0x40));
+    QTest::newRow("white high contrast")
+        << MakePalette(Qt::white, Qt::black, Qt::white, QColor(0xa0, 0xa0, 0xa0), Qt::white);
+    QTest::newRow("dark blue") << MakePalette(QColor(0x1e, 0x24, 0x3a), QColor(0xdd, 0xe4, 0xff),
+                                              QColor(0x12, 0x16, 0x26), QColor(0x10, 0x14, 0x20),
+                                              QColor(0x30, 0x38, 0x58));
+}
+
+void ThemeColorsTest::everyTextIsReadableOnOtherPalettes()
+{
+    QFETCH(QPalette, palette);
+    // The theme changes while the window is open, as a desktop's switch does.
+    auto form = OpenWindowWithMarks();
+    QApplication::setPalette(palette);
+    QTRY_COMPARE(form->palette().color(QPalette::Window), palette.color(QPalette::Window));
+
+    QStringList unreadable;
+    for (const TextOnGround& text : Texts(*form)) {
+        const double ratio = ContrastRatio(text.text, text.ground);
+        qInfo("%-24s %s on %s  %5.2f:1", qPrintable(text.what), qPrintable(text.text.name()),
+              qPrintable(text.ground.name()), ratio);
+        if (ratio < kReadableContrast)
+            unreadable << text.what;
+    }
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
+
+    // Green and red stay two colours, not two greys: their hues lie far apart.
+    const QColor green = FieldFontColor(form->EditMD5).toHsl();
+    const QColor red = FieldFontColor(form->EditSHA1).toHsl();
+    QVERIFY(green.hslSaturationF() > 0.3F && red.hslSaturationF() > 0.3F);
+    const int hueGap = qAbs(green.hslHue() - red.hslHue());
+    QVERIFY2(qMin(hueGap, 360 - hueGap) >= 90, qPrintable(QString::number(hueGap)));
+    // The read-only fields still stand apart from the window.
+    QVERIFY(form->EditSHA256->palette().color(QPalette::Base) != form->palette().color(QPalette::Window));
+}
+
+QTEST_MAIN(ThemeColorsTest)
+#include "tst_ThemeColors.moc"

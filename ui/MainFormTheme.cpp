@@ -1,0 +1,52 @@
+// The window's fixed colours taken from the palette: the designed ones on the light grey they were drawn
+// for, readable forms of them on dark and high-contrast palettes.
+#include "ASLink.h"
+#include "CaseEdit.h"
+#include "FieldColor.h"
+#include "MainForm.h"
+#include "ThemeColors.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace quorvel {
+namespace {
+
+const QColor kLinkHover(0, 0, 255);
+
+void SetLabelColor(QLabel* label, const QColor& designed)
+{
+    const QPalette theme = QApplication::palette(label);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ThemedTextColor(designed, theme.color(QPalette::Window), theme));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void TMainForm::ApplyThemeColors()
+{
+    const QPalette theme = QApplication::palette(this);
+    const QColor window = theme.color(QPalette::Window);
+    SetLabelColor(LBL_File, DesignNavy);
+    SetLabelColor(LBL_Compare, DesignNavy);
+    SetLabelColor(LBL_Drag, DesignSilver);
+    // The copyright line stands in for the scroll-bar grey.
+    SetLabelColor(LabelCopyR, theme.color(QPalette::Dark));
+    ASLink->setFontColor(ThemedTextColor(DesignNavy, window, theme));
+    ASLink->setLinkColor(ThemedTextColor(kLinkHover, window, theme));
+    ASLink->setShadowColor(theme.color(QPalette::Light));
+
+    const QColor shade = ReadOnlyFieldShade(theme);
+    QList<TCaseEdit*> fields = DisplayFields();
+    fields.prepend(EditFileName);
+    for (TCaseEdit* field : fields) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, field->isReadOnly() ? shade : theme.color(QPalette::Base));
+        field->setPalette(palette);
+        // Also re-derives the comparison marks and failure texts already shown.
+        SetFieldFontColor(field, DesignedFieldColor(field));
+    }
+}
+
+} // namespace quorvel
