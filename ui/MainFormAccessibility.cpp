@@ -29,13 +29,11 @@ void TMainForm::SetAccessibleTexts()
 {
     // Glyph buttons: named by their designed hint, described by the hint with its keys. The descriptions
     // are set apart from the tooltips, which the hint switch may hide.
-    QList<QPair<TSpeedButton*, const char*>> glyphButtons = {
-        {BTN_OpenFileName, strings::OpenFileHint},
-        {BTN_CopyAll, strings::CopyAllHint},
-        {BTN_PasteCompare, strings::PasteCompareHint},
-    };
+    QList<QPair<TSpeedButton*, const char*>> glyphButtons = {{BTN_OpenFileName, strings::OpenFileHint},
+                                                             {BTN_CopyAll, strings::CopyAllHint}};
     for (const TAlgorithmDesign& design : AlgorithmDesign)
         glyphButtons.append({Row(design.Id).Copy, design.CopyHint});
+    glyphButtons.append({BTN_PasteCompare, strings::PasteCompareHint});
     for (const auto& [button, hint] : glyphButtons)
         Describe(button, LoadStr(hint), HintWithKeys(LoadStr(hint), ShortcutOf(button)));
     Describe(BTN_Calculate, BTN_Calculate->text(),

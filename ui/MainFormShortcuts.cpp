@@ -21,19 +21,19 @@ struct ButtonKeys
 QList<ButtonKeys> ShortcutTable(const TMainForm& form)
 {
     const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-    QList<ButtonKeys> table = {
+    return {
         {form.BTN_OpenFileName, Qt::ControlModifier | Qt::Key_O},
         {form.BTN_Calculate, QKeyCombination(Qt::Key_F5)},
         {form.BTN_CopyAll, ctrlShift | Qt::Key_C},
+        {form.Row(TAlgorithm::Crc32).Copy, Qt::ControlModifier | Qt::Key_1},
+        {form.Row(TAlgorithm::Md5).Copy, Qt::ControlModifier | Qt::Key_2},
+        {form.Row(TAlgorithm::Sha1).Copy, Qt::ControlModifier | Qt::Key_3},
+        {form.Row(TAlgorithm::Sha256).Copy, Qt::ControlModifier | Qt::Key_4},
+        {form.Row(TAlgorithm::Sha512).Copy, Qt::ControlModifier | Qt::Key_5},
         {form.BTN_PasteCompare, ctrlShift | Qt::Key_V},
         {form.BTN_Top, Qt::ControlModifier | Qt::Key_T},
         {form.BTN_Close, Qt::ControlModifier | Qt::Key_Q},
     };
-    // Ctrl+1 copies the first row's result, Ctrl+2 the second, and so on down the window.
-    int digit = Qt::Key_1;
-    for (const TMainForm::TAlgorithmControls& row : form.Rows)
-        table.append({row.Copy, Qt::ControlModifier | static_cast<Qt::Key>(digit++)});
-    return table;
 }
 
 } // namespace
