@@ -89,3 +89,78 @@ void TCaseEdit::ReconvertText()
 }
 
 } // namespace quorvel
+
+namespace quorvel {
+
+void TCaseEdit::setCharMarks(const TCharMarks& marks)
+{
+    if (marks == marks_ && markedText_.compare(text(), Qt::CaseInsensitive) == 0)
+        return;
+    marks_ = marks;
+    markedText_ = text();
+    update();
+}
+
+TCharMarks TCaseEdit::charMarks() const
+{
+    // A change of case moves no character: the marks stay.
+    return markedText_.compare(text(), Qt::CaseInsensitive) == 0 ? marks_ : TCharMarks{};
+}
+
+std::pair<int, int> TCaseEdit::CharacterSpan(qsizetype index) const
+{
+    // QLineEdit keeps its scroll offset private; its cursor rectangle shows it, starting a fixed five
+    // pixels left of the cursor's character boundary.
+    constexpr int CursorRectLead = 5;
+    const QFontMetrics metrics(font());
+    const QString shown = displayText();
+    const int cursorX = metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const int origin = cursorRect().x() + CursorRectLead - cursorX;
+    const int left = origin + metrics.horizontalAdvance(shown.left(index));
+    return {left, metrics.horizontalAdvance(shown.mid(index, 1))};
+}
+
+// Over the painted edit: a running job's bar first, then the marks of a mismatch.
+void TCaseEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    const bool bar = showsProgress_ && progressFraction_ > 0;
+    const bool marks = !charMarks().Underlined.isEmpty() || charMarks().BandLength != 0;
+    if (!bar && !marks)
+        return;
+    QPainter painter(this);
+    if (bar) {
+        painter.save();
+        PaintProgress(painter);
+        painter.restore();
+    }
+    if (marks)
+        PaintCharMarks(painter);
+}
+
+// A tinted band behind the first differing group and a thick underline in the text's colour under every
+// differing character: both read in any case, grouping and weight, and neither touches the text.
+void TCaseEdit::PaintCharMarks(QPainter& painter) const
+{
+    const TCharMarks marks = charMarks();
+    const QFontMetrics metrics(font());
+    const QRect cursor = cursorRect();
+    const int top = cursor.center().y() - metrics.height() / 2;
+    const int baseline = top + metrics.ascent();
+    const QColor ink = palette().color(QPalette::Text);
+    painter.setClipRect(contentsRect());
+    if (marks.BandLength > 0) {
+        const auto [first, firstWidth] = CharacterSpan(marks.BandStart);
+        const auto [last, lastWidth] = CharacterSpan(marks.BandStart + marks.BandLength - 1);
+        QColor tint = ink;
+        tint.setAlpha(48);
+        painter.fillRect(QRect(first, top, last + lastWidth - first, metrics.height()), tint);
+    }
+    const int thickness = qMax(2, metrics.lineWidth() + 1);
+    for (const qsizetype index : marks.Underlined) {
+        const auto [left, width] = CharacterSpan(index);
+        painter.fillRect(QRect(left, baseline + metrics.descent() / 2 + 1, width, thickness), ink);
+    }
+}
+
+} // namespace quorvel

@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QList>
+#include <QPainter>
 #include <QValidator>
 
 class QPainter;
@@ -40,6 +42,17 @@ private:
     QString allowed_;
 };
 
+// Characters of the edit's text to point out: each is underlined, and one band of them gets a tinted
+// background. They belong to the text they were given for and vanish with any other text (a change of
+// case excepted).
+struct TCharMarks
+{
+    QList<qsizetype> Underlined;
+    qsizetype BandStart = -1;
+    qsizetype BandLength = 0;
+    bool operator==(const TCharMarks&) const = default;
+};
+
 // A read-only case edit holds a result that is read from its first character: after every change of its
 // text it shows the start, where a line edit would scroll to the cursor at the end.
 class TCaseEdit : public QLineEdit
@@ -71,9 +84,17 @@ public:
     void SetChangedMark(bool changed, const QString& description = QString());
     bool ChangedMark() const { return changedMark_; }
 
+    // Marks painted over the current text; the text itself (and what copying yields) is unchanged.
+    void setCharMarks(const TCharMarks& marks);
+    // The marks in force: none once the text differs from the one they were set for.
+    TCharMarks charMarks() const;
+    // Where character index of the text lies, in widget coordinates (left edge and width).
+    std::pair<int, int> CharacterSpan(qsizetype index) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void PaintProgress(QPainter& painter) const;
+    void PaintCharMarks(QPainter& painter) const;
 
     // Re-applies the rules to the held text after they changed.
     void ReconvertText();
@@ -85,6 +106,8 @@ private:
     double progressFraction_ = -1;
     QString toolTipBeforeProgress_;
     QString descriptionBeforeProgress_;
+    TCharMarks marks_;
+    QString markedText_;
 };
 
 } // namespace quorvel

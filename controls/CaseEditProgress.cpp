@@ -58,15 +58,6 @@ QColor TCaseEdit::ProgressColor() const
                   mix(highlight.blue(), base.blue()));
 }
 
-void TCaseEdit::paintEvent(QPaintEvent* event)
-{
-    QLineEdit::paintEvent(event);
-    if (!showsProgress_ || progressFraction_ <= 0)
-        return;
-    QPainter painter(this);
-    PaintProgress(painter);
-}
-
 void TCaseEdit::PaintProgress(QPainter& painter) const
 {
     // Laid over the painted edit: on a light field only what is lighter than the tint takes it (the

@@ -3,6 +3,12 @@
 
 #include "CaseEdit.h"
 
+#include <functional>
+#include <optional>
+
+class QContextMenuEvent;
+class QKeyEvent;
+
 namespace quorvel {
 
 // Refuses other printable characters at the keyboard and strips them from pasted or assigned text;
@@ -15,6 +21,24 @@ public:
 
     QString checkChars() const { return validator_->allowedChars(); }
     void setCheckChars(const QString& chars);
+
+    // Turns the clipboard's text into what a paste inserts; nullopt leaves the paste to the edit's
+    // own rules (the allowed characters are kept).
+    using TPasteFilter = std::function<std::optional<QString>(const QString& clipboardText)>;
+    void setPasteFilter(TPasteFilter filter) { pasteFilter_ = std::move(filter); }
+    // What Ctrl+V and the context menu's paste do.
+    void PasteClipboard();
+
+signals:
+    // A paste went through the filter and inserted its answer.
+    void filteredPaste(const QString& clipboardText);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    TPasteFilter pasteFilter_;
 };
 
 } // namespace quorvel

@@ -15,7 +15,7 @@ constexpr char VersionSection[] = "VERSION";
 constexpr char ProgramName[] = "Quorvel";
 constexpr char ProgramVersion[] = QUORVEL_VERSION;
 
-constexpr std::array<SettingEntry, 12> Table{{
+constexpr std::array<SettingEntry, 13> Table{{
     {OptionSection, "WRITEINI", &SettingsValues::WRITEINI, false},
     {OptionSection, "HINT", &SettingsValues::HINT, false},
     {OptionSection, "DIRECTORY", &SettingsValues::DIRECTORY, true},
@@ -28,6 +28,7 @@ constexpr std::array<SettingEntry, 12> Table{{
     {OptionSection, "GROUPS", &SettingsValues::GROUPS, true},
     {OptionSection, "MAJ", &SettingsValues::MAJ, true},
     {OptionSection, "BOLD", &SettingsValues::BOLD, true},
+    {OptionSection, "DETECT", &SettingsValues::DETECT, true},
 }};
 
 constexpr int LastGroupsItem = 3;

@@ -29,9 +29,10 @@ struct SettingsValues
     bool SHA1 = false;
     bool SHA256 = false;
     bool SHA512 = false;
-    int GROUPS = 0;    // grouping item: 0 none, 1 by 2, 2 by 4, 3 by 8; out-of-range values kept as read
-    bool MAJ = false;  // upper case
-    bool BOLD = false; // bold results
+    int GROUPS = 0;     // grouping item: 0 none, 1 by 2, 2 by 4, 3 by 8; out-of-range values kept as read
+    bool MAJ = false;   // upper case
+    bool BOLD = false;  // bold results
+    bool DETECT = true; // a taken file's published digest is looked for in its folder
 };
 
 // The process-wide values, owned by the main thread.

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -216,6 +217,13 @@ public:
     void CompareWithReference(const QString& text);
     void CompareField(TCaseEdit* field, const QString& reference);
     void ResetCompareMarks();
+    // Before the jobs of a newly taken file: a reference the lists gave for the previous file goes, and
+    // when the field is empty (and DETECT allows) the file's folder is searched for a published digest.
+    void PrepareReference(const QByteArray& fileName);
+    // The field's tooltip and accessible description: where its reference came from, or why not.
+    void SetReferenceNote(const QString& note);
+    // Wires the reference field's paste filter and its notes.
+    void WireReferenceField();
 
     // Clipboard (MainFormClipboard.cpp)
     void BTN_CopyCRC32Click() { CopyField(Row(TAlgorithm::Crc32).Edit); }
@@ -257,6 +265,18 @@ private:
     // True when a key event reaching watched is its first delivery inside this window.
     bool IsFirstKeyDelivery(QObject* watched) const;
 
+    // Sets a field's verdict (tooltip, accessible description) and announces it when it changed.
+    void ShowVerdict(QWidget* widget, const QString& verdict);
+    // The paste button's and the field's published-form parse; records a pasted line's name.
+    std::optional<QString> TakePublishedForm(const QString& clipboardText);
+    void NotePastedName();
+
+    // The reference came from a checksum list and nobody changed it since.
+    bool referenceFromList_ = false;
+    // The note says something about a checksum list (a source or a conflict) for the file on display.
+    bool noteFromList_ = false;
+    // The file a pasted checksum line named, when it named one.
+    std::optional<QByteArray> pastedName_;
     bool showHint_ = true;
     // Nesting depth of the handlers that take a file (see TakingFile).
     int takingFile_ = 0;

@@ -175,6 +175,7 @@ void TMainForm::ProcessFile(QByteArray fileName)
         LabelFileInfo->setText(FileInformationLine(sizeText, FileTypeName(fileName), ExecutableKind(fileName),
                                                    LoadStr(strings::ExecutableBits)));
         QCoreApplication::processEvents();
+        PrepareReference(fileName);
         for (const TAlgorithmDesign& design : AlgorithmDesign) {
             if (Row(design.Id).Check->isChecked())
                 (this->*design.Start)(fileName);

@@ -339,6 +339,7 @@ void TMainForm::WireHandlers()
     connect(CHK_Bold, &QCheckBox::toggled, this, &TMainForm::CHK_BoldClick);
     connect(EditCompare, &TValidateEdit::textChanged, this, &TMainForm::EditCompareChange);
     connect(BTN_PasteCompare, &TSpeedButton::clicked, this, &TMainForm::BTN_PasteCompareClick);
+    WireReferenceField();
     connect(BTN_CopyAll, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyAllClick);
     WireShortcuts();
 }

@@ -57,6 +57,21 @@ inline constexpr const char* MinutesSeconds = "%s min %s s";
 inline constexpr const char* HoursMinutes = "%s h %s min";
 // A result whose file was written, truncated, touched or replaced while it was read.
 inline constexpr const char* ChangedDuringRead = "Le fichier a changé pendant le calcul";
+// Where the reference came from: the checksum list's name, then its line number.
+inline constexpr const char* ReferenceSource = "%1, ligne %2";
+// A list that gives the file two digests: its name, then the two lines.
+inline constexpr const char* ReferenceConflict =
+    "%1 donne deux valeurs différentes pour ce fichier (lignes %2 et %3) : rien n'a été rempli";
+// A pasted checksum line that names another file: that file's name.
+inline constexpr const char* ReferenceOtherFile = "La ligne collée concerne le fichier %1, pas celui affiché";
+// The verdict of a compared field: the algorithm's name, then (mismatch) the 1-based digit.
+inline constexpr const char* VerdictMatch = "%1 : identique à la référence";
+inline constexpr const char* VerdictMismatch =
+    "%1 : différent de la référence (premier écart au caractère %2)";
+// Added to a match on an algorithm that no longer proves a file was not forged.
+inline constexpr const char* WeakCRC32 = "CRC32 seul ne protège pas d'une falsification";
+inline constexpr const char* WeakMD5 = "MD5 seul ne protège pas d'une falsification";
+inline constexpr const char* WeakSHA1 = "SHA-1 seul ne protège pas d'une falsification";
 // Key names in the hints that name a shortcut.
 inline constexpr const char* CtrlKey = "Ctrl";
 inline constexpr const char* ShiftKey = "Maj";

@@ -83,7 +83,7 @@ TEST_F(SettingsTest, FileWithOnlyTheSwitchGetsAllThreeSections)
     EXPECT_EQ(ReadFile(),
               QByteArray("[OPTION]\r\nWRITEINI=1\r\nDIRECTORY=/home/\xC3\xA9/\r\nCTRLTOP=0\r\n"
                          "CRC32=1\r\nMD5=0\r\nSHA1=0\r\nSHA256=1\r\nSHA512=0\r\nGROUPS=0\r\n"
-                         "MAJ=0\r\nBOLD=0\r\n"
+                         "MAJ=0\r\nBOLD=0\r\nDETECT=1\r\n"
                          "\r\n[MAINFORM]\r\nFormVersion=0\r\nFlags=0\r\nShowCmd=1\r\n"
                          "PixelsPerInch=96\r\nMinMaxPos=-1,-1,-1,-1\r\nNormPos=100,100,790,400\r\n"
                          "Visible=0\r\n"

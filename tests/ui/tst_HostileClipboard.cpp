@@ -117,8 +117,9 @@ void HostileClipboardTest::pastedText_data()
         << Utf16(u"\u0663\u0665\u0662\u0664\u0664\u0661c\u0662") << unchanged << 1 << kLogoGrey;
     QTest::newRow("a Cyrillic letter that looks like c")
         << Utf16(u"352441\u04412") << unchanged << 1 << kLogoGrey;
-    QTest::newRow("a label in mixed scripts")
-        << Utf16(u"MD5 (\u0444\u0430\u0439\u043B \u6587\u4EF6) = ") + AbcMD5 << unchanged << 1 << kLogoGrey;
+    // A BSD-tagged line is a published form whatever script its file name is in: its digest is taken.
+    QTest::newRow("a checksum line naming a file in mixed scripts")
+        << Utf16(u"MD5 (\u0444\u0430\u0439\u043B \u6587\u4EF6) = ") + AbcMD5 << AbcMD5 << 0 << kLogoGreen;
     QTest::newRow("a byte-order mark first") << Utf16(u"\uFEFF") + AbcCRC32 << unchanged << 1 << kLogoGrey;
     QTest::newRow("no-break spaces around")
         << Utf16(u"\u00A0") + AbcCRC32 + Utf16(u"\u00A0") << unchanged << 1 << kLogoGrey;

@@ -154,8 +154,8 @@ void SettingsTest::fileWithOnlyTheSwitchGetsEveryWrittenSection()
     QCOMPARE(file.ReadString(QStringLiteral("VERSION"), QStringLiteral("COPYRIGHT"), QString()),
              kCopyrightLine);
     // The defaults went through the controls and back out unchanged.
-    const QList<QPair<const char*, int>> written = {{"CRC32", 1}, {"MD5", 0},  {"GROUPS", 0},
-                                                    {"MAJ", 0},   {"BOLD", 0}, {"CTRLTOP", 0}};
+    const QList<QPair<const char*, int>> written = {{"CRC32", 1}, {"MD5", 0},     {"GROUPS", 0}, {"MAJ", 0},
+                                                    {"BOLD", 0},  {"CTRLTOP", 0}, {"DETECT", 1}};
     for (const auto& [key, value] : written) {
         QCOMPARE(file.ReadInteger(QStringLiteral("OPTION"), QString::fromLatin1(key), -99), value);
     }

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A download checked in one step: the real program takes a file through its open dialog, finds the file's
+# line in the SHA256SUMS beside it and shows the SHA-256 result in green with nothing typed.
+# Usage: quorvel-verify.sh QUORVEL COUNT_COLOUR GRAB_WINDOW [SCREENSHOT.png]
+# Exit status: 0 passed, 1 failed, 77 skipped (no X server could be started).
+set -uo pipefail
+
+program=$1
+count_tool=$2
+grab_tool=$3
+screenshot=${4:-}
+
+source "$(dirname "$0")/e2e-lib.sh"
+need Xvfb xdotool xclip sha256sum
+
+readonly open_x=652 open_y=97          # BTN_OpenFileName
+readonly copy_all_x=652 copy_all_y=137 # BTN_CopyAll
+# The SHA-256 result field, in window coordinates: its text, a little inside its frame.
+readonly sha256_left=100 sha256_top=249 sha256_width=540 sha256_height=17
+
+other_windows() {
+    xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -vx "$window"
+}
+
+no_other_window() {
+    ! other_windows >/dev/null
+}
+
+open_with_dialog() {
+    xdotool windowfocus --sync "$window" || fail "cannot focus the main window"
+    click "$open_x" "$open_y"
+    until_true 30 "the open dialog" other_windows
+    local dialog
+    dialog=$(other_windows | head -n1)
+    xdotool windowfocus --sync "$dialog" || fail "cannot focus the open dialog"
+    xdotool type --delay 5 "$1"
+    xdotool key Return
+    until_true 30 "the open dialog to close" no_other_window
+}
+
+# The copied report holds the SHA-256 result and, after it, the reference found in the list.
+report_has_reference() {
+    click "$copy_all_x" "$copy_all_y"
+    timeout 10 xclip -o -selection clipboard >"$work/report" 2>/dev/null || return 1
+    tr -d '\r' <"$work/report" | grep -aqx "SHA-256  : $digest" &&
+        tr -d '\r' <"$work/report" | grep -aqx "Comparer : $digest"
+}
+
+# Pixels of the field's text in the colour of a match (0, 128, 0).
+green_pixels() {
+    XDG_RUNTIME_DIR="$work/runtime" "$grab_tool" "$window" "$work/window.png" >/dev/null 2>&1 || return 1
+    "$count_tool" "$work/window.png" 0 128 0 "$sha256_left" "$sha256_top" "$sha256_width" "$sha256_height"
+}
+
+field_is_green() {
+    local count
+    count=$(green_pixels) && ((count > 40))
+}
+
+start_xvfb
+prepare_program
+printf '[OPTION]\r\nHINT=0\r\nCRC32=0\r\nSHA256=1\r\n' >"$work/app/Quorvel.ini"
+launch_program
+
+# A release folder as distributions publish it: several images and one SHA256SUMS naming them all.
+file="$work/files/quorvel-26.04-desktop-amd64.iso"
+head -c 300007 /dev/urandom >"$file"
+head -c 1000 /dev/urandom >"$work/files/quorvel-26.04-server-amd64.iso"
+head -c 2000 /dev/urandom >"$work/files/quorvel-26.04-netinst-arm64.iso"
+(cd "$work/files" && sha256sum --binary ./*.iso | sed 's| \*\./| *|') >"$work/files/SHA256SUMS"
+digest=$(sha256sum <"$file" | cut -d' ' -f1)
+
+open_with_dialog "$file"
+until_true "$patience" "the SHA-256 result and the reference from SHA256SUMS" report_has_reference
+until_true 30 "the SHA-256 result in green" field_is_green
+if [[ -n "$screenshot" ]]; then
+    cp "$work/window.png" "$screenshot" || fail "cannot save the screenshot"
+fi
+
+click 610 377
+wait_program_end Quitter
+echo "PASS: a file opened beside its SHA256SUMS turns green with nothing typed"

@@ -1,0 +1,284 @@
+// The published digest found beside a taken file, pasted published forms, the mismatch marks and the
+// verdict in words, in the real window.
+#include "CaseEdit.h"
+#include "Feedback.h"
+#include "MainForm.h"
+#include "RadioGroup.h"
+#include "Settings.h"
+#include "SpeedButton.h"
+#include "ValidateEdit.h"
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorvel;
+using namespace window_test;
+
+namespace {
+
+const QColor Green(0, 128, 0);
+const QColor Red(255, 0, 0);
+
+QColor TextColor(const QLineEdit* field)
+{
+    return field->palette().color(QPalette::Text);
+}
+
+// AbcSHA256 with its 17th digit changed.
+QString AbcSHA256Off17()
+{
+    QString altered = AbcSHA256;
+    altered[16] = altered.at(16) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    return altered;
+}
+
+} // namespace
+
+class ReferenceListsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listBesideTheFileFillsTheReference();
+    void detectOffLeavesTheFieldEmpty();
+    void conflictingListFillsNothingAndSaysSo();
+    void typedReferenceStaysAndListReferenceFollowsTheFile();
+    void weakAlgorithmMatchCarriesTheReminder();
+    void mismatchIsMarkedAndAnnounced();
+    void pastedPublishedForms_data();
+    void pastedPublishedForms();
+    void pasteOfSomethingElseBehavesAsDesigned();
+
+private:
+    // Writes "abc" as name and the lists into the folder, then takes the file through the open dialog.
+    void TakeFileBeside(const QByteArray& name, const QList<QPair<QByteArray, QByteArray>>& lists);
+    bool WaitForJobs()
+    {
+        return QTest::qWaitFor([&] { return form_->JobsIdle(); }, kJobTimeoutMs);
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<RecordingFeedback> feedback_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+void ReferenceListsTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    OpenFreshWindow(feedback_, form_);
+    form_->Row(TAlgorithm::Crc32).Check->setChecked(false);
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
+}
+
+void ReferenceListsTest::cleanup()
+{
+    QVERIFY(CloseWindowAfterJobs(feedback_, form_));
+    folder_.reset();
+}
+
+void ReferenceListsTest::TakeFileBeside(const QByteArray& name,
+                                        const QList<QPair<QByteArray, QByteArray>>& lists)
+{
+    const QByteArray folder = QFile::encodeName(folder_->path()) + '/';
+    QVERIFY(WriteRaw(folder + name, "abc"));
+    for (const auto& [listName, content] : lists)
+        QVERIFY(WriteRaw(folder + listName, content));
+    form_->ChooseFile = [path = QFile::decodeName(folder + name)](const QString&) { return path; };
+    form_->BTN_OpenFileNameClick();
+    QVERIFY(WaitForJobs());
+}
+
+void ReferenceListsTest::listBesideTheFileFillsTheReference()
+{
+    form_->GRP_Groups->setItemIndex(2);
+    form_->CHK_Maj->setChecked(true);
+    TakeFileBeside("abc.iso",
+                   {{"SHA256SUMS", "# release files\n" + AbcSHA256Off17().toLatin1() + "  abc.iso.zsync\n" +
+                                       AbcSHA256.toLatin1() + " *abc.iso\n"}});
+    // As a paste would leave it: grouped, in the case chosen.
+    QCOMPARE(form_->EditCompare->text(), GroupText(AbcSHA256, GroupSeparator, 4).toUpper());
+    QCOMPARE(form_->EditCompare->toolTip(), QStringLiteral("SHA256SUMS, ligne 3"));
+    QCOMPARE(form_->EditCompare->accessibleDescription(), QStringLiteral("SHA256SUMS, ligne 3"));
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(),
+             QStringLiteral("SHA-256 : identique à la référence"));
+    QCOMPARE(form_->ImgLogo->accessibleName(), QStringLiteral("SHA-256 : identique à la référence"));
+
+    // The strongest ticked algorithm wins over a list earlier in the folder's order.
+    form_->EditCompare->clear();
+    form_->Row(TAlgorithm::Sha512).Check->setChecked(true);
+    QVERIFY(WaitForJobs());
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
+    QVERIFY(WaitForJobs());
+    QVERIFY(WriteRaw(QFile::encodeName(folder_->path()) + "/abc.iso.md5", AbcMD5.toLatin1() + "  abc.iso\n"));
+    QVERIFY(
+        WriteRaw(QFile::encodeName(folder_->path()) + "/SHA512SUMS", AbcSHA512.toLatin1() + "  abc.iso\n"));
+    form_->BTN_CalculateClick();
+    QVERIFY(WaitForJobs());
+    QCOMPARE(RemoveChar(form_->EditCompare->text(), GroupSeparator).toLower(), AbcSHA512);
+    QCOMPARE(form_->EditCompare->toolTip(), QStringLiteral("SHA512SUMS, ligne 1"));
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha512).Edit), Green);
+
+    // Typing replaces it, and the note goes with it.
+    form_->EditCompare->setFocus();
+    form_->EditCompare->selectAll();
+    QTest::keyClicks(form_->EditCompare, AbcMD5);
+    QCOMPARE(form_->EditCompare->toolTip(), QString());
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Green);
+}
+
+void ReferenceListsTest::detectOffLeavesTheFieldEmpty()
+{
+    Settings.DETECT = false;
+    TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"}});
+    QCOMPARE(form_->EditCompare->text(), QString());
+    QCOMPARE(form_->EditCompare->toolTip(), QString());
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), QColor(0, 0, 0));
+}
+
+void ReferenceListsTest::conflictingListFillsNothingAndSaysSo()
+{
+    TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\r\n" +
+                                                  AbcSHA256Off17().toLatin1() + "  abc.iso\r\n"}});
+    QCOMPARE(form_->EditCompare->text(), QString());
+    QCOMPARE(form_->EditCompare->toolTip(),
+             QStringLiteral("SHA256SUMS donne deux valeurs différentes pour ce fichier (lignes 1 et 2) : "
+                            "rien n'a été rempli"));
+}
+
+void ReferenceListsTest::typedReferenceStaysAndListReferenceFollowsTheFile()
+{
+    const QByteArray folder = QFile::encodeName(folder_->path()) + '/';
+    QVERIFY(WriteRaw(folder + "other.bin", "abcd"));
+    // A reference the user gave is never replaced by a list.
+    form_->EditCompare->setText(AbcSHA256Off17());
+    TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"}});
+    QCOMPARE(form_->EditCompare->text(), AbcSHA256Off17());
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Red);
+
+    // One a list gave belongs to its file: the next file, which no list names, starts empty.
+    form_->EditCompare->clear();
+    form_->BTN_CalculateClick();
+    QVERIFY(WaitForJobs());
+    QCOMPARE(form_->EditCompare->text(), AbcSHA256);
+    DropUriList(*form_, UriListOf({folder + "other.bin"}));
+    QVERIFY(WaitForJobs());
+    QCOMPARE(form_->EditCompare->text(), QString());
+    QCOMPARE(form_->EditCompare->toolTip(), QString());
+}
+
+void ReferenceListsTest::weakAlgorithmMatchCarriesTheReminder()
+{
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(false);
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
+    TakeFileBeside("abc.iso", {{"MD5SUMS", "MD5 (abc.iso) = " + AbcMD5.toLatin1() + "\n"}});
+    QCOMPARE(form_->EditCompare->text(), AbcMD5);
+    QCOMPARE(form_->Row(TAlgorithm::Md5).Edit->toolTip(),
+             QStringLiteral("MD5 : identique à la référence\nMD5 seul ne protège pas d'une falsification"));
+    QCOMPARE(form_->ImgLogo->toolTip(), form_->Row(TAlgorithm::Md5).Edit->toolTip());
+}
+
+void ReferenceListsTest::mismatchIsMarkedAndAnnounced()
+{
+    TakeFileBeside("abc.iso", {{"abc.iso.sha256", AbcSHA256Off17().toLatin1() + "  abc.iso\n"}});
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Red);
+    const QString verdict =
+        QStringLiteral("SHA-256 : différent de la référence (premier écart au caractère 17)");
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), verdict);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), verdict);
+    QCOMPARE(form_->ImgLogo->accessibleName(), verdict);
+    TCharMarks marks = form_->Row(TAlgorithm::Sha256).Edit->charMarks();
+    QCOMPARE(marks.Underlined, QList<qsizetype>{16});
+    QCOMPARE(marks.BandStart, 16);
+    QCOMPARE(marks.BandLength, 1);
+    // The text itself is untouched.
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), AbcSHA256);
+
+    // Regrouped and in upper case, the marks follow the shown characters.
+    form_->GRP_Groups->setItemIndex(1);
+    form_->CHK_Maj->setChecked(true);
+    marks = form_->Row(TAlgorithm::Sha256).Edit->charMarks();
+    QCOMPARE(marks.Underlined, QList<qsizetype>{24});
+    QCOMPARE(marks.BandStart, 24);
+    QCOMPARE(marks.BandLength, 2);
+
+    // Back to a match: the marks go, the words follow (the offscreen platform has no assistive technology
+    // to hear the announcement itself).
+    form_->EditCompare->setText(AbcSHA256);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->charMarks(), TCharMarks{});
+    const QString match = QStringLiteral("SHA-256 : identique à la référence");
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), match);
+    QCOMPARE(form_->ImgLogo->toolTip(), match);
+    // Another field's verdict goes when the reference has another length.
+    form_->EditCompare->setText(AbcMD5);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), QString());
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), QString());
+}
+
+void ReferenceListsTest::pastedPublishedForms_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("note");
+    const QString line = AbcSHA256 + QStringLiteral("  abc.iso\n");
+    QTest::newRow("GNU line") << line << QString();
+    QTest::newRow("binary GNU line of another file")
+        << AbcSHA256 + QStringLiteral(" *deadbeef.iso\r\n")
+        << QStringLiteral("La ligne collée concerne le fichier deadbeef.iso, pas celui affiché");
+    QTest::newRow("BSD line") << QStringLiteral("SHA256 (abc.iso) = ") + AbcSHA256.toUpper() << QString();
+    QTest::newRow("0x and upper case")
+        << QStringLiteral("0x") + AbcSHA256.toUpper() + QStringLiteral("\n") << QString();
+    QString colons;
+    for (qsizetype i = 0; i < AbcSHA256.size(); i += 2)
+        colons += (i ? QStringLiteral(":") : QString()) + AbcSHA256.mid(i, 2).toUpper();
+    QTest::newRow("colons between bytes") << colons << QString();
+    QTest::newRow("SRI") << QStringLiteral("sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=")
+                         << QString();
+}
+
+void ReferenceListsTest::pastedPublishedForms()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, note);
+    TakeFileBeside("abc.iso", {});
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    form_->BTN_PasteCompare->click();
+    QCOMPARE(form_->EditCompare->text(), AbcSHA256);
+    QCOMPARE(form_->EditCompare->toolTip(), note);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
+
+    form_->EditCompare->clear();
+    form_->EditCompare->setFocus();
+    QTest::keyClick(form_->EditCompare, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->EditCompare->text(), AbcSHA256);
+    QCOMPARE(form_->EditCompare->toolTip(), note);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
+    QCOMPARE(feedback_->beeps, 0);
+}
+
+void ReferenceListsTest::pasteOfSomethingElseBehavesAsDesigned()
+{
+    TakeFileBeside("abc.iso", {});
+    form_->EditCompare->setText(QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("see the release page"));
+    form_->BTN_PasteCompare->click();
+    QCOMPARE(feedback_->beeps, 1);
+    QCOMPARE(form_->EditCompare->text(), QStringLiteral("12"));
+    // In the field, the allowed characters of the text are kept, as with any paste.
+    form_->EditCompare->setFocus();
+    form_->EditCompare->end(false);
+    QTest::keyClick(form_->EditCompare, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->EditCompare->text(), QStringLiteral("12ee e eeae ae"));
+}
+
+QTEST_MAIN(ReferenceListsTest)
+#include "tst_ReferenceLists.moc"

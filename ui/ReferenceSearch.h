@@ -1,0 +1,21 @@
+// Looking for a file's published digest beside it without freezing the window.
+#pragma once
+
+#include "ChecksumAlgorithm.h"
+#include "PublishedDigest.h"
+
+#include <QByteArray>
+#include <chrono>
+
+namespace quorvel {
+
+// How long the lists of a folder may take before the search gives up (a slow network folder).
+inline constexpr std::chrono::milliseconds ReferenceSearchBound{800};
+
+// Runs the search on a thread of its own while this thread keeps painting and running timers (user input
+// waits, so no job can start meanwhile). Gives TimedOut when the folder did not answer within bound; the
+// thread then ends on its own and its answer is dropped.
+TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgorithmSet& ticked,
+                                       std::chrono::milliseconds bound = ReferenceSearchBound);
+
+} // namespace quorvel
