@@ -267,6 +267,8 @@ private:
 
     // Sets a field's verdict (tooltip, accessible description) and announces it when it changed.
     void ShowVerdict(QWidget* widget, const QString& verdict);
+    // Takes a field's comparison colour, marks and verdict away; a changed file's red stays.
+    void ClearCompareMark(TCaseEdit* field);
     // The paste button's and the field's published-form parse; records a pasted line's name.
     std::optional<QString> TakePublishedForm(const QString& clipboardText);
     void NotePastedName();

@@ -85,9 +85,7 @@ void TMainForm::CompareWithReference(const QString& text)
     for (TCaseEdit* other : ResultFields()) {
         if (other == field)
             continue;
-        SetFieldFontColor(other, FieldBlack);
-        other->setCharMarks({});
-        ShowVerdict(other, {});
+        ClearCompareMark(other);
     }
     if (field == nullptr) {
         ShowVerdict(ImgLogo, {});
@@ -138,16 +136,20 @@ void TMainForm::ResetCompareMarks()
 {
     ShowLogo(*this, LogoGrey);
     ShowVerdict(ImgLogo, {});
-    for (TCaseEdit* field : ResultFields()) {
-        field->setCharMarks({});
-        // A changed file's result keeps its red and the reason in its tooltip.
-        if (field->ChangedMark()) {
-            SetFieldFontColor(field, FieldRed);
-            continue;
-        }
-        SetFieldFontColor(field, FieldBlack);
-        ShowVerdict(field, {});
+    for (TCaseEdit* field : ResultFields())
+        ClearCompareMark(field);
+}
+
+void TMainForm::ClearCompareMark(TCaseEdit* field)
+{
+    field->setCharMarks({});
+    // A changed file's result keeps its red and the reason in its tooltip.
+    if (field->ChangedMark()) {
+        SetFieldFontColor(field, FieldRed);
+        return;
     }
+    SetFieldFontColor(field, FieldBlack);
+    ShowVerdict(field, {});
 }
 
 void TMainForm::ShowVerdict(QWidget* widget, const QString& verdict)
