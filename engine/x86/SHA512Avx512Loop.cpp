@@ -20,33 +20,7 @@ using namespace sha512_schedule;
 // andn instead of a copy and an and: one instruction fewer per round, which these cores, short of
 // issue slots rather than of latency here, turn into speed (5.75 -> 5.65 cycles a round on Zen 5).
 #define SHA512_ROUND_ANDN(a, b, c, d, e, f, g, h, t, bc, ab)                                                 \
-    do {                                                                                                     \
-        h += wk[t];                                                                                          \
-        Pin(h);                                                                                              \
-        uint64_t m = _andn_u64(bc, b);                                                                       \
-        Pin(m);                                                                                              \
-        m -= d;                                                                                              \
-        Pin(m);                                                                                              \
-        d += h;                                                                                              \
-        Pin(d);                                                                                              \
-        uint64_t ch = f ^ g;                                                                                 \
-        Pin(ch);                                                                                             \
-        ch &= e;                                                                                             \
-        ch ^= g;                                                                                             \
-        Pin(ch);                                                                                             \
-        d += BigSigma1(e) + ch;                                                                              \
-        ab = a ^ b;                                                                                          \
-        Pin(ab);                                                                                             \
-        bc &= a;                                                                                             \
-        Pin(bc);                                                                                             \
-        m += bc;                                                                                             \
-        Pin(m);                                                                                              \
-        uint64_t s0 = BigSigma0(a);                                                                          \
-        Pin(s0);                                                                                             \
-        m += d;                                                                                              \
-        Pin(m);                                                                                              \
-        h = m + s0;                                                                                          \
-    } while (0)
+    SHA512_ROUND_TAKING(_andn_u64(bc, b), a, b, c, d, e, f, g, h, t, bc, ab)
 
 // The 80 rounds of the block whose W + K lie at schedule, a pair every 8 entries; when there is a
 // next group, turn j of its schedule runs beside the first sixteen.

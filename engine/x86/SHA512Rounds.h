@@ -28,11 +28,12 @@ inline void Pin(uint64_t& v)
 // Ch takes the form ((f ^ g) & e) ^ g, with f ^ g pinned: the and/and-not/or form the compiler would
 // pick measured slower. Maj takes the form (a & (b ^ c)) + (b & c), two terms that never share a
 // bit. b ^ c is the previous round's a ^ b, handed on in bc; this round leaves its own a ^ b in ab.
-#define SHA512_ROUND(a, b, c, d, e, f, g, h, t, bc, ab)                                                      \
+// b_and_c is the expression the round takes b & c from (kernels differ only there).
+#define SHA512_ROUND_TAKING(b_and_c, a, b, c, d, e, f, g, h, t, bc, ab)                                      \
     do {                                                                                                     \
         h += wk[t];                                                                                          \
         Pin(h);                                                                                              \
-        uint64_t m = b & c;                                                                                  \
+        uint64_t m = b_and_c;                                                                                \
         Pin(m);                                                                                              \
         m -= d;                                                                                              \
         Pin(m);                                                                                              \
@@ -56,6 +57,10 @@ inline void Pin(uint64_t& v)
         Pin(m);                                                                                              \
         h = m + s0;                                                                                          \
     } while (0)
+
+// b & c as it stands: the round the unrolled kernels run.
+#define SHA512_ROUND(a, b, c, d, e, f, g, h, t, bc, ab)                                                      \
+    SHA512_ROUND_TAKING((b & c), a, b, c, d, e, f, g, h, t, bc, ab)
 
 // Eight rounds of the given round macro, which takes the arguments of SHA512_ROUND.
 #define SHA512_EIGHT_ROUNDS_WITH(ROUND, wk, Stride)                                                          \
