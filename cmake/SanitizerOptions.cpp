@@ -26,6 +26,9 @@ QUORVEL_SANITIZER_HOOK __lsan_default_suppressions()
     // and Qt's font database never calls it.
     // libdbus likewise keeps what it allocated for its connections until dbus_shutdown(), which Qt's
     // D-Bus support (accessibility, themes) never calls; it shows up only under a real X server.
+    // libwayland-client keeps the proxies of the Wayland connection that Qt's Wayland plugin leaves to the
+    // process's end; it shows up only when the window runs natively under a Wayland compositor.
     return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libwayland-client.so\n";
 }
