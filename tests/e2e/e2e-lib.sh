@@ -119,3 +119,29 @@ click() {
 
 # Designed positions of the bottom row's buttons, in window coordinates.
 readonly recalc_x=390 stop_x=500 close_x=610 buttons_y=377
+
+# The program's windows other than its main window (dialogs, message boxes).
+other_windows() {
+    xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -vx "$window"
+}
+
+no_other_window() {
+    ! other_windows >/dev/null
+}
+
+focus_window() {
+    xdotool windowfocus --sync "$window" || fail "cannot focus the main window"
+}
+
+# Takes PATH through the real open dialog: the folder button (at open_x, open_y), the path typed in, Return.
+open_with_dialog() {
+    focus_window
+    click "$open_x" "$open_y"
+    until_true 30 "the open dialog" other_windows
+    local dialog
+    dialog=$(other_windows | head -n1)
+    xdotool windowfocus --sync "$dialog" || fail "cannot focus the open dialog"
+    xdotool type --delay 5 "$1"
+    xdotool key Return
+    until_true 30 "the open dialog to close" no_other_window
+}

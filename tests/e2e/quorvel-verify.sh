@@ -18,26 +18,6 @@ readonly copy_all_x=652 copy_all_y=137 # BTN_CopyAll
 # The SHA-256 result field, in window coordinates: its text, a little inside its frame.
 readonly sha256_left=100 sha256_top=249 sha256_width=540 sha256_height=17
 
-other_windows() {
-    xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -vx "$window"
-}
-
-no_other_window() {
-    ! other_windows >/dev/null
-}
-
-open_with_dialog() {
-    xdotool windowfocus --sync "$window" || fail "cannot focus the main window"
-    click "$open_x" "$open_y"
-    until_true 30 "the open dialog" other_windows
-    local dialog
-    dialog=$(other_windows | head -n1)
-    xdotool windowfocus --sync "$dialog" || fail "cannot focus the open dialog"
-    xdotool type --delay 5 "$1"
-    xdotool key Return
-    until_true 30 "the open dialog to close" no_other_window
-}
-
 # The copied report holds the SHA-256 result and, after it, the reference found in the list.
 report_has_reference() {
     click "$copy_all_x" "$copy_all_y"

@@ -28,18 +28,6 @@ readonly field_x=365                   # the result fields, one row every 30 pix
 readonly -a field_y=(167 197 227 257 287)
 readonly compare_x=365 compare_y=337 # EditCompare
 
-focus_window() {
-    xdotool windowfocus --sync "$window" || fail "cannot focus the main window"
-}
-
-other_windows() {
-    xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -vx "$window"
-}
-
-no_other_window() {
-    ! other_windows >/dev/null
-}
-
 clipboard_to() {
     timeout 10 xclip -o -selection clipboard >"$1" 2>/dev/null
 }
@@ -64,19 +52,6 @@ all_fields_show() {
     for i in 0 1 2 3 4; do
         field_shows "$i" "$1" || return 1
     done
-}
-
-# Takes PATH through the real open dialog: the folder button, the path typed in, Return.
-open_with_dialog() {
-    focus_window
-    click "$open_x" "$open_y"
-    until_true 30 "the open dialog" other_windows
-    local dialog
-    dialog=$(other_windows | head -n1)
-    xdotool windowfocus --sync "$dialog" || fail "cannot focus the open dialog"
-    xdotool type --delay 5 "$1"
-    xdotool key Return
-    until_true 30 "the open dialog to close" no_other_window
 }
 
 # --- expectations: digests from coreutils; CRC-32 from the gzip trailer (little-endian, bytes 8..5 from the end).
