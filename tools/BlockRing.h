@@ -1,9 +1,11 @@
-// A ring of read blocks, filled by one reader and consumed by every algorithm's worker in turn.
+// A ring of read blocks, filled by one reader and consumed in order by every consumer (one per
+// algorithm), each consumer served by whichever worker thread is free.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -19,34 +21,56 @@ struct TBlock
     bool Last = false;         // its last block: Code says how the input ended
     uint16_t Code = 0;         // 0, or the error that ended the input
     bool Changed = false;      // on the last block: the file changed while it was read
-    bool End = false;          // no input follows: workers stop
+    bool End = false;          // no input follows: consumers are done
 };
 
 // Each block is read once and seen by every consumer, in order; the reader waits while the slowest
-// consumer is a whole ring behind, so memory stays at slots x blockSize.
+// consumer is a whole ring behind, so memory stays at slots x blockSize. Workers are not tied to a
+// consumer: each takes the one furthest behind that no other worker is serving, so that fewer
+// workers than consumers share the work out by itself, whatever each algorithm costs.
 class TBlockRing
 {
 public:
     TBlockRing(size_t slots, size_t blockSize, size_t consumers);
 
-    // Reader: the next block to fill, once every consumer is done with what it held.
-    TBlock& Fill();
+    struct TTurn
+    {
+        size_t Consumer = 0;
+        const TBlock* Block = nullptr; // none: every consumer has reached the end
+    };
+    using TServe = std::function<void(const TTurn& turn)>;
+
+    // Reader: the next block to fill, once every consumer is done with what it held. While the
+    // ring is full, the reader serves consumers with serve (lastBlock as for Take) rather than
+    // wait, so that it need not take a processor from a worker.
+    TBlock& Fill(const TServe& serve, uint64_t& lastBlock);
     // Reader: hands the block from Fill() to the consumers.
     void Publish();
-
-    // Consumer: its next block, once published.
-    const TBlock& Take(size_t consumer);
-    // Consumer: done with the block from Take().
+    // Worker: a consumer and its next block, once one is free and has a block. Consumers pass the
+    // end block by themselves. lastBlock: the worker's own, the number of the block it served last
+    // (initially none), updated.
+    TTurn Take(uint64_t& lastBlock);
+    // Worker: done with the turn from Take().
     void Release(size_t consumer);
 
 private:
+    bool Serviceable(size_t consumer) const;
+    bool HasRoom() const;
+    // A consumer to serve next, or taken_.size() when none may be served now.
+    size_t Choose(uint64_t lastBlock) const;
+    // Marks consumer as served and hands out its next block.
+    TTurn StartTurn(size_t consumer, uint64_t& lastBlock);
+
     std::mutex lock_;
-    std::condition_variable published_;
-    std::condition_variable released_;
+    std::condition_variable workersWake_;
+    std::condition_variable readerWake_;
     std::vector<TBlock> blocks_;
     std::vector<uint64_t> taken_; // per consumer: blocks released so far
+    std::vector<bool> serving_;   // per consumer: a worker holds its turn
+    std::vector<bool> finished_;  // per consumer: it has passed the end block
+    size_t finishedCount_ = 0;
     uint64_t publishedCount_ = 0;
-    size_t consumersWaiting_ = 0;
+    size_t workersWaiting_ = 0;
     bool readerWaiting_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "SumDigestState.h"
 #include "SumInput.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -14,6 +15,18 @@ namespace {
 
 // Sixteen blocks let a fast worker run ahead of a slow one without waiting, in a few MiB.
 constexpr size_t RingSlots = 16;
+
+// The reader serves algorithms too whenever the ring is full, so it counts as one of the threads:
+// one worker per algorithm, or one per processor beside the reader's when there are fewer; more
+// threads than processors would only take turns, each evicting the others' blocks from the caches.
+// One worker at least: the reader also waits for results to be reported, and someone must make them.
+size_t WorkerCount(size_t algorithms)
+{
+    const size_t processors = std::thread::hardware_concurrency();
+    return std::max<size_t>(1, std::min(algorithms, processors > 1 ? processors - 1 : 0));
+}
+
+constexpr uint64_t NoBlockYet = UINT64_MAX;
 
 // How many files the reader may start beyond the last one reported: bounds the memory held for
 // results waiting to be written.
@@ -105,35 +118,44 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
     TBlockRing ring(RingSlots, SumRingBlockSize, chosen_.size());
     TPendingResults pending(jobs.size());
 
+    std::vector<TSumDigestState> digests;
+    digests.reserve(chosen_.size());
+    for (const TAlgorithm algorithm : chosen_)
+        digests.emplace_back(algorithm);
+
+    const TBlockRing::TServe serve = [&](const TBlockRing::TTurn& turn) {
+        const TBlock& block = *turn.Block;
+        const TAlgorithm algorithm = chosen_[turn.Consumer];
+        if (!jobs[block.Job].Algorithms.test(AlgorithmIndex(algorithm)))
+            return;
+        TSumDigestState& digest = digests[turn.Consumer];
+        if (block.First)
+            digest.Start();
+        digest.Feed(block.Data.data(), block.Size);
+        if (block.Last) {
+            // The context is wiped whatever the outcome; a failed input keeps no digest.
+            std::string hex = digest.Finish();
+            pending.Put(block.Job, algorithm,
+                        TSumResult{block.Code, block.Code == ResultSuccess ? std::move(hex) : std::string(),
+                                   block.Changed});
+        }
+    };
+    const auto work = [&](uint64_t lastBlock) {
+        for (;;) {
+            const TBlockRing::TTurn turn = ring.Take(lastBlock);
+            if (turn.Block == nullptr)
+                break;
+            serve(turn);
+            ring.Release(turn.Consumer);
+        }
+    };
+
     std::vector<std::thread> workers;
-    workers.reserve(chosen_.size());
-    for (size_t worker = 0; worker < chosen_.size(); ++worker) {
-        workers.emplace_back([&, worker] {
-            const TAlgorithm algorithm = chosen_[worker];
-            TSumDigestState digest(algorithm);
-            for (;;) {
-                const TBlock& block = ring.Take(worker);
-                if (block.End)
-                    break;
-                if (jobs[block.Job].Algorithms.test(AlgorithmIndex(algorithm))) {
-                    if (block.First)
-                        digest.Start();
-                    digest.Feed(block.Data.data(), block.Size);
-                    if (block.Last) {
-                        // The context is wiped whatever the outcome; a failed input keeps no digest.
-                        std::string hex = digest.Finish();
-                        pending.Put(block.Job, algorithm,
-                                    TSumResult{block.Code,
-                                               block.Code == ResultSuccess ? std::move(hex) : std::string(),
-                                               block.Changed});
-                    }
-                }
-                ring.Release(worker);
-            }
-        });
-    }
+    for (size_t worker = 0; worker < WorkerCount(chosen_.size()); ++worker)
+        workers.emplace_back(work, NoBlockYet);
 
     std::thread reader([&] {
+        uint64_t lastBlock = NoBlockYet;
         TSumInput input;
         for (size_t job = 0; job < jobs.size(); ++job) {
             const TAlgorithmSet needed = jobs[job].Algorithms & chosenSet_;
@@ -151,7 +173,7 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
             bool first = true;
             bool last = false;
             while (!last) {
-                TBlock& block = ring.Fill();
+                TBlock& block = ring.Fill(serve, lastBlock);
                 block.Job = job;
                 block.First = first;
                 first = false;
@@ -177,9 +199,10 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
             if (progress_ != nullptr)
                 progress_->Reading.store(false, std::memory_order_relaxed);
         }
-        TBlock& end = ring.Fill();
+        TBlock& end = ring.Fill(serve, lastBlock);
         end.End = true;
         ring.Publish();
+        work(lastBlock); // with the workers, to the end
     });
 
     for (size_t job = 0; job < jobs.size(); ++job)

@@ -1,4 +1,4 @@
-// Runs the chosen algorithms over the files: one reader, one worker thread per algorithm.
+// Runs the chosen algorithms over the files: one reader, and worker threads that serve the algorithms.
 #pragma once
 
 #include "SumAlgorithm.h"
@@ -44,7 +44,8 @@ public:
 
     // Digests every file, "-" being standard input, and reports each one on the calling thread, in
     // order, once all its algorithms are done. Every input, file or stream, is read once: a reader
-    // thread hands each block to all the algorithms' workers, which may run a few blocks apart.
+    // thread hands each block to all the algorithms, which may run a few blocks apart, served by at
+    // most one worker thread per processor.
     void Run(const std::vector<std::string>& fileNames, const TReport& report);
     // The same for files that each need some of the algorithms (those of the runner they name);
     // results of the others stay empty.
