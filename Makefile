@@ -3,14 +3,16 @@ BUILD := build
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 # Beside the Release build: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# engine and its tests under ThreadSanitizer, and the libFuzzer targets (clang) under ASan and UBSan.
+# engine and quorvel-sum with their tests under ThreadSanitizer, and the libFuzzer targets (clang)
+# under ASan and UBSan.
 ASAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=address,undefined
-TSAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread -DQUORVEL_PARTS=engine
+TSAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread "-DQUORVEL_PARTS=engine;tools"
 FUZZ_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
               -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_FUZZ=ON \
               "-DQUORVEL_PARTS=engine;platform"
-# What runs under ThreadSanitizer: the tests that digest files on several threads and stop them.
-TSAN_TESTS := FileDriver|EngineConcurrency
+# What runs under ThreadSanitizer: the tests that digest files on several threads and stop them, and
+# quorvel-sum's hand-over of blocks between its threads.
+TSAN_TESTS := FileDriver|EngineConcurrency|BlockRing|SumRunner
 # make fuzz: each fuzz target in turn for FUZZ_SECONDS, its corpus kept in the fuzz build folder.
 FUZZERS ?= EngineFuzzer MoCatalogFuzzer IniDocumentFuzzer ExecutableKindFuzzer
 FUZZ_SECONDS ?= 1800
