@@ -13,8 +13,10 @@
 namespace quorvel {
 namespace {
 
-// Sixteen blocks let a fast worker run ahead of a slow one without waiting, in a few MiB.
-constexpr size_t RingSlots = 16;
+// Eight blocks (2 MiB) let a fast algorithm run ahead of a slow one without waiting; since workers
+// move between algorithms, a longer ring only spreads the blocks over more cache (16 measured 3-4 %
+// slower for the whole job on two cores).
+constexpr size_t RingSlots = 8;
 
 // The reader serves algorithms too whenever the ring is full, so it counts as one of the threads:
 // one worker per algorithm, or one per processor beside the reader's when there are fewer; more
