@@ -9,12 +9,12 @@ ASAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=addr
 TSAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread "-DQUORVEL_PARTS=engine;tools"
 FUZZ_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
               -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_FUZZ=ON \
-              "-DQUORVEL_PARTS=engine;platform"
+              "-DQUORVEL_PARTS=engine;platform;checksums"
 # What runs under ThreadSanitizer: the tests that digest files on several threads and stop them, and
 # quorvel-sum's hand-over of blocks between its threads.
 TSAN_TESTS := FileDriver|EngineConcurrency|BlockRing|SumRunner
 # make fuzz: each fuzz target in turn for FUZZ_SECONDS, its corpus kept in the fuzz build folder.
-FUZZERS ?= EngineFuzzer MoCatalogFuzzer IniDocumentFuzzer ExecutableKindFuzzer
+FUZZERS ?= EngineFuzzer MoCatalogFuzzer IniDocumentFuzzer ExecutableKindFuzzer ChecksumTextFuzzer
 FUZZ_SECONDS ?= 1800
 
 PREFIX ?= /usr/local
