@@ -118,7 +118,7 @@ uint32_t OursCrc(uint32_t crc, const uint8_t* block)
 
 struct TRow
 {
-    TKernelAlgorithm Algorithm;
+    TAlgorithm Algorithm;
     const TDigestAlgorithm* Descriptor; // none for CRC-32
     const EVP_MD* (*Md)();
     const char* Anchor;
@@ -126,32 +126,24 @@ struct TRow
 };
 
 const TRow Rows[] = {
-    {TKernelAlgorithm::MD5, &MD5Descriptor, EVP_md5, "OpenSSL", 1.0},
-    {TKernelAlgorithm::SHA1, &SHA1Descriptor, EVP_sha1, "OpenSSL", 1.0},
-    {TKernelAlgorithm::SHA256, &SHA256Descriptor, EVP_sha256, "OpenSSL", 1.0},
-    {TKernelAlgorithm::SHA512, &SHA512Descriptor, EVP_sha512, "OpenSSL", 1.1},
-    {TKernelAlgorithm::CRC32, nullptr, nullptr, "ISA-L", 0.9},
+    {TAlgorithm::Md5, &MD5Descriptor, EVP_md5, "OpenSSL", 1.0},
+    {TAlgorithm::Sha1, &SHA1Descriptor, EVP_sha1, "OpenSSL", 1.0},
+    {TAlgorithm::Sha256, &SHA256Descriptor, EVP_sha256, "OpenSSL", 1.0},
+    {TAlgorithm::Sha512, &SHA512Descriptor, EVP_sha512, "OpenSSL", 1.1},
+    {TAlgorithm::Crc32, nullptr, nullptr, "ISA-L", 0.9},
 };
 
-CompressBlocksFn CompressKernel(const TKernels& k, TKernelAlgorithm algorithm)
+// The name rows are printed and benchmarks registered under: the algorithm's tag.
+std::string KernelAlgorithmName(TAlgorithm algorithm)
 {
-    switch (algorithm) {
-    case TKernelAlgorithm::MD5:
-        return k.MD5;
-    case TKernelAlgorithm::SHA1:
-        return k.SHA1;
-    case TKernelAlgorithm::SHA256:
-        return k.SHA256;
-    default:
-        return k.SHA512;
-    }
+    return std::string(AlgorithmRow(algorithm).Tag);
 }
 
 // The benchmark of the kernel a back end uses for an algorithm: named after the back end that
 // brought it, so that each kernel runs once however many back ends share it.
-std::string KernelBenchmarkName(const TKernels& k, TKernelAlgorithm algorithm)
+std::string KernelBenchmarkName(const TKernels& k, TAlgorithm algorithm)
 {
-    return std::string(KernelAlgorithmName(algorithm)) + "/kernel:" + KernelSource(k, algorithm);
+    return KernelAlgorithmName(algorithm) + "/kernel:" + KernelSource(k, algorithm);
 }
 
 void RegisterAll()
@@ -168,9 +160,9 @@ void RegisterAll()
             const std::string kernel = KernelBenchmarkName(k, row.Algorithm);
             if (row.Descriptor != nullptr) {
                 benchmark::RegisterBenchmark(kernel.c_str(), KernelDigest, row.Descriptor,
-                                             CompressKernel(k, row.Algorithm));
+                                             k[row.Algorithm].Compress);
             } else {
-                const Crc32FoldFn fold = k.Crc32;
+                const Crc32FoldFn fold = k[TAlgorithm::Crc32].Fold;
                 benchmark::RegisterBenchmark(kernel.c_str(), [fold](benchmark::State& s) {
                     Crc(s,
                         [fold](uint32_t crc, const uint8_t* block) { return fold(crc, block, BlockSize); });
@@ -261,7 +253,7 @@ void PrintTable(const BestRateReporter& reporter)
         "of a back end above\n%-17s",
         "back end");
     for (const TRow& row : Rows)
-        std::printf(" %18s", KernelAlgorithmName(row.Algorithm));
+        std::printf(" %18s", KernelAlgorithmName(row.Algorithm).c_str());
     std::printf("\n");
     for (const TKernels& k : AvailableKernels()) {
         std::printf("%-17s", k.Name);
@@ -269,7 +261,7 @@ void PrintTable(const BestRateReporter& reporter)
             const std::string name = KernelAlgorithmName(row.Algorithm);
             const double rate = reporter.Best(KernelBenchmarkName(k, row.Algorithm));
             const double anchor = reporter.Best(name + "/" + row.Anchor);
-            const bool active = SameKernel(k, ActiveKernels(), row.Algorithm);
+            const bool active = k[row.Algorithm] == ActiveKernels()[row.Algorithm];
             const bool inherited = std::string_view(KernelSource(k, row.Algorithm)) != k.Name;
             std::printf("  %7.2f %6.2fx %c%c", rate, Ratio(rate, anchor), active ? '*' : ' ',
                         inherited ? '=' : ' ');

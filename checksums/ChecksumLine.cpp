@@ -1,7 +1,7 @@
 // Reading one checksum-list line: GNU, BSD-tagged and SFV forms.
 #include "ChecksumLine.h"
 
-#include "HexDigits.h"
+#include "HexText.h"
 
 namespace quorvel {
 namespace {
@@ -99,7 +99,7 @@ std::optional<TChecksumEntry> ParseBsd(std::string_view line, bool escaped, cons
     const size_t tagEnd = line.find_first_of(" (");
     if (tagEnd == std::string_view::npos || tagEnd == 0)
         return std::nullopt;
-    const auto algorithm = ChecksumAlgorithmFromTag(line.substr(0, tagEnd));
+    const auto algorithm = AlgorithmOfListTag(line.substr(0, tagEnd));
     if (!algorithm || (rules.Algorithm && *rules.Algorithm != *algorithm))
         return std::nullopt;
     size_t open = tagEnd;

@@ -1,7 +1,7 @@
 // One line of a checksum list, in the forms md5sum and its kin, BSD tools and SFV files write.
 #pragma once
 
-#include "ChecksumAlgorithm.h"
+#include "Algorithms.h"
 
 #include <optional>
 #include <string>

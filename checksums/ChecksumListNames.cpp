@@ -1,7 +1,8 @@
 // Recognising checksum lists by name.
 #include "ChecksumListNames.h"
 
-#include <array>
+#include "Algorithms.h"
+
 #include <string>
 
 namespace quorvel {
@@ -21,8 +22,6 @@ bool EndsWith(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-constexpr std::array<std::string_view, 4> DigestNames = {"md5", "sha1", "sha256", "sha512"};
-
 } // namespace
 
 std::optional<int> ChecksumListRank(std::string_view fileName, std::string_view entryName)
@@ -36,8 +35,9 @@ std::optional<int> ChecksumListRank(std::string_view fileName, std::string_view 
         const std::string_view extension = std::string_view(entry).substr(file.size() + 1);
         if (extension == "sfv")
             return OwnChecksumListRank;
-        for (const std::string_view digest : DigestNames)
-            if (extension == digest || extension == std::string(digest) + "sum")
+        for (const TAlgorithmRow& row : AlgorithmTable)
+            if (!row.ListStem.empty() &&
+                (extension == row.ListStem || extension == std::string(row.ListStem) + "sum"))
                 return OwnChecksumListRank;
     }
 
@@ -46,9 +46,9 @@ std::optional<int> ChecksumListRank(std::string_view fileName, std::string_view 
         stem.remove_suffix(4);
     if (stem.find("checksum") != std::string_view::npos || EndsWith(stem, ".sfv"))
         return FolderChecksumListRank;
-    for (const std::string_view digest : DigestNames) {
-        const std::string sum = std::string(digest) + "sum";
-        if (stem == sum || stem == sum + "s")
+    for (const TAlgorithmRow& row : AlgorithmTable) {
+        const std::string sum = std::string(row.ListStem) + "sum";
+        if (!row.ListStem.empty() && (stem == sum || stem == sum + "s"))
             return FolderChecksumListRank;
     }
     return std::nullopt;

@@ -4,7 +4,7 @@
 #include "ChecksumLine.h"
 #include "ChecksumListFile.h"
 #include "ChecksumListNames.h"
-#include "HexDigits.h"
+#include "HexText.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 // Finding a file's published digest in the checksum lists of its own folder.
 #pragma once
 
-#include "ChecksumAlgorithm.h"
+#include "Algorithms.h"
 
 #include <chrono>
 #include <string>

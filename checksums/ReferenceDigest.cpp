@@ -3,12 +3,12 @@
 
 #include "Base64.h"
 #include "ChecksumLine.h"
-#include "HexDigits.h"
+#include "HexText.h"
+
+#include <algorithm>
 
 namespace quorvel {
 namespace {
-
-constexpr char HexDigitChars[] = "0123456789abcdef";
 
 bool IsSpace(char c)
 {
@@ -63,24 +63,19 @@ std::optional<TReferenceDigest> ParseBareDigest(std::string_view text)
 // "sha256-BASE64" or "sha512-BASE64", with the options an integrity attribute may carry ("?...").
 std::optional<TReferenceDigest> ParseIntegrity(std::string_view text)
 {
-    TAlgorithm algorithm;
-    if (text.substr(0, 7) == "sha256-")
-        algorithm = TAlgorithm::Sha256;
-    else if (text.substr(0, 7) == "sha512-")
-        algorithm = TAlgorithm::Sha512;
-    else
+    const auto prefixed = [&](const TAlgorithmRow& row) {
+        return !row.IntegrityPrefix.empty() && text.starts_with(row.IntegrityPrefix);
+    };
+    const auto row = std::find_if(AlgorithmTable.begin(), AlgorithmTable.end(), prefixed);
+    if (row == AlgorithmTable.end())
         return std::nullopt;
-    std::string_view encoded = text.substr(7);
+    const TAlgorithm algorithm = row->Id;
+    std::string_view encoded = text.substr(row->IntegrityPrefix.size());
     encoded = encoded.substr(0, encoded.find('?'));
     const auto bytes = DecodeBase64(encoded);
     if (!bytes || bytes->size() * 2 != AlgorithmRow(algorithm).HexDigits())
         return std::nullopt;
-    std::string hex;
-    for (const uint8_t byte : *bytes) {
-        hex += HexDigitChars[byte >> 4];
-        hex += HexDigitChars[byte & 0x0F];
-    }
-    return TReferenceDigest{hex, algorithm, std::nullopt};
+    return TReferenceDigest{HexOfBytes(bytes->data(), bytes->size()), algorithm, std::nullopt};
 }
 
 } // namespace

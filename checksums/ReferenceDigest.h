@@ -2,7 +2,7 @@
 // a whole checksum line, or a Subresource Integrity value.
 #pragma once
 
-#include "ChecksumAlgorithm.h"
+#include "Algorithms.h"
 
 #include <optional>
 #include <string>

@@ -22,7 +22,8 @@ void Crc32Update(uint32_t& crc, const void* data, int32_t length)
 {
     if (length <= 0)
         return;
-    crc = ActiveKernels().Crc32(crc, static_cast<const uint8_t*>(data), static_cast<size_t>(length));
+    crc = ActiveKernels()[TAlgorithm::Crc32].Fold(crc, static_cast<const uint8_t*>(data),
+                                                  static_cast<size_t>(length));
 }
 
 void Crc32Final(uint32_t& crc)

@@ -1,6 +1,8 @@
 // Algorithm descriptors, their registry, the digest context and the file-digesting driver.
 #pragma once
 
+#include "Algorithms.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -8,9 +10,6 @@
 #include <string_view>
 
 namespace quorvel {
-
-// A digest buffer: the digest occupies its first DigestLength bytes.
-using TDigestValue = std::array<uint8_t, 64>;
 
 // Running state of one digest, large enough for every algorithm.
 struct TDigestContext
@@ -74,7 +73,8 @@ extern std::atomic<uint8_t> AbortRequested;
 using TDigestRegistry = std::array<const TDigestAlgorithm*, DigestRegistrySlots>;
 TDigestRegistry& DigestRegistry();
 
-// Empties every slot, then registers SHA-512, SHA-256, SHA-1 and MD5 in that order.
+// Empties every slot, then registers the block digests of the algorithm table, strongest first
+// (SHA-512, SHA-256, SHA-1, MD5), each under its own number.
 void RegisterDigestAlgorithms();
 
 // Files the descriptor under number when it is sound and numbered so; otherwise does nothing.

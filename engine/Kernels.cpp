@@ -1,6 +1,8 @@
 // Binding the compression kernels once per process: the back ends the CPU can run, then the choice.
 #include "Kernels.h"
 
+#include "AlgorithmRoutines.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -54,58 +56,14 @@ const TKernels* FindBackEnd(std::span<const TKernels> backEnds, std::string_view
 
 } // namespace
 
-const char* KernelAlgorithmName(TKernelAlgorithm algorithm)
-{
-    static constexpr const char* Names[] = {"MD5", "SHA1", "SHA256", "SHA512", "CRC32"};
-    return Names[static_cast<size_t>(algorithm)];
-}
-
-bool SameKernel(const TKernels& a, const TKernels& b, TKernelAlgorithm algorithm)
-{
-    switch (algorithm) {
-    case TKernelAlgorithm::MD5:
-        return a.MD5 == b.MD5;
-    case TKernelAlgorithm::SHA1:
-        return a.SHA1 == b.SHA1;
-    case TKernelAlgorithm::SHA256:
-        return a.SHA256 == b.SHA256;
-    case TKernelAlgorithm::SHA512:
-        return a.SHA512 == b.SHA512;
-    case TKernelAlgorithm::CRC32:
-        return a.Crc32 == b.Crc32;
-    }
-    return false;
-}
-
-void TakeKernel(TKernels& to, const TKernels& from, TKernelAlgorithm algorithm)
-{
-    switch (algorithm) {
-    case TKernelAlgorithm::MD5:
-        to.MD5 = from.MD5;
-        break;
-    case TKernelAlgorithm::SHA1:
-        to.SHA1 = from.SHA1;
-        break;
-    case TKernelAlgorithm::SHA256:
-        to.SHA256 = from.SHA256;
-        break;
-    case TKernelAlgorithm::SHA512:
-        to.SHA512 = from.SHA512;
-        break;
-    case TKernelAlgorithm::CRC32:
-        to.Crc32 = from.Crc32;
-        break;
-    }
-}
-
 const TKernels& PortableKernels()
 {
-    static const TKernels kernels{"portable",
-                                  MD5CompressBlocksPortable,
-                                  SHA1CompressBlocksPortable,
-                                  SHA256CompressBlocksPortable,
-                                  SHA512CompressBlocksPortable,
-                                  Crc32FoldPortable};
+    static const TKernels kernels = [] {
+        TKernels portable{"portable", {}};
+        for (const TAlgorithm algorithm : AllAlgorithms)
+            portable[algorithm] = AlgorithmRoutines(algorithm).Portable;
+        return portable;
+    }();
     return kernels;
 }
 
@@ -121,10 +79,10 @@ TKernels ChooseKernels(std::span<const TKernels> backEnds, const TPreferredBackE
         return *named;
     TKernels chosen = backEnds.back();
     chosen.Name = "per-cpu";
-    for (TKernelAlgorithm algorithm : KernelAlgorithms) {
-        const char* name = preferred[static_cast<size_t>(algorithm)];
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        const char* name = preferred[AlgorithmIndex(algorithm)];
         if (const TKernels* backEnd = name != nullptr ? FindBackEnd(backEnds, name) : nullptr)
-            TakeKernel(chosen, *backEnd, algorithm);
+            chosen[algorithm] = (*backEnd)[algorithm];
     }
     return chosen;
 }
@@ -135,10 +93,10 @@ const TKernels& ActiveKernels()
     return kernels;
 }
 
-const char* KernelSource(const TKernels& kernels, TKernelAlgorithm algorithm)
+const char* KernelSource(const TKernels& kernels, TAlgorithm algorithm)
 {
     for (const TKernels& backEnd : AvailableKernels())
-        if (SameKernel(backEnd, kernels, algorithm))
+        if (backEnd[algorithm] == kernels[algorithm])
             return backEnd.Name;
     return "";
 }

@@ -1,9 +1,12 @@
 // The compression seam: one multi-block routine per algorithm, the same signature for every back end.
 #pragma once
 
+#include "Algorithms.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -14,33 +17,43 @@ using CompressBlocksFn = void (*)(uint32_t* state, const uint8_t* blocks, size_t
 // Folds bytes into a CRC-32 register (no pre- or post-complement).
 using Crc32FoldFn = uint32_t (*)(uint32_t crc, const uint8_t* data, size_t length);
 
-// A back end: its name and one kernel per algorithm (none where a row of back ends keeps the one before).
+// One algorithm's kernel: a compression routine, or for CRC-32 a fold; none where a row of back ends keeps
+// the one before.
+struct TKernel
+{
+    CompressBlocksFn Compress = nullptr;
+    Crc32FoldFn Fold = nullptr;
+
+    constexpr TKernel() = default;
+    constexpr TKernel(CompressBlocksFn compress) : Compress(compress) {}
+    constexpr TKernel(Crc32FoldFn fold) : Fold(fold) {}
+    constexpr bool operator==(const TKernel&) const = default;
+    constexpr explicit operator bool() const { return Compress != nullptr || Fold != nullptr; }
+};
+
+// A back end: its name and one kernel per algorithm of the table.
 struct TKernels
 {
     const char* Name = "";
-    CompressBlocksFn MD5 = nullptr;
-    CompressBlocksFn SHA1 = nullptr;
-    CompressBlocksFn SHA256 = nullptr;
-    CompressBlocksFn SHA512 = nullptr;
-    Crc32FoldFn Crc32 = nullptr;
+    std::array<TKernel, AlgorithmCount> Of{};
+
+    constexpr TKernel& operator[](TAlgorithm algorithm) { return Of[AlgorithmIndex(algorithm)]; }
+    constexpr const TKernel& operator[](TAlgorithm algorithm) const { return Of[AlgorithmIndex(algorithm)]; }
 };
 
-enum class TKernelAlgorithm
+// The kernels of a row of back ends: these algorithms' kernels, none for the others.
+struct TKernelOf
 {
-    MD5,
-    SHA1,
-    SHA256,
-    SHA512,
-    CRC32,
+    TAlgorithm Algorithm;
+    TKernel Kernel;
 };
-inline constexpr TKernelAlgorithm KernelAlgorithms[] = {TKernelAlgorithm::MD5, TKernelAlgorithm::SHA1,
-                                                        TKernelAlgorithm::SHA256, TKernelAlgorithm::SHA512,
-                                                        TKernelAlgorithm::CRC32};
-const char* KernelAlgorithmName(TKernelAlgorithm algorithm);
-
-// Whether two tables use the same kernel for the algorithm; and taking one table's kernel into another.
-bool SameKernel(const TKernels& a, const TKernels& b, TKernelAlgorithm algorithm);
-void TakeKernel(TKernels& to, const TKernels& from, TKernelAlgorithm algorithm);
+constexpr std::array<TKernel, AlgorithmCount> KernelsOf(std::initializer_list<TKernelOf> kernels)
+{
+    std::array<TKernel, AlgorithmCount> of{};
+    for (const TKernelOf& k : kernels)
+        of[AlgorithmIndex(k.Algorithm)] = k.Kernel;
+    return of;
+}
 
 // The portable back end, written from the standards; always available.
 const TKernels& PortableKernels();
@@ -53,10 +66,10 @@ std::span<const TKernels> AvailableKernels();
 const TKernels& ActiveKernels();
 // The back end that brought the kernel a table uses for the algorithm: its first user among the
 // available ones ("" when none has it).
-const char* KernelSource(const TKernels& kernels, TKernelAlgorithm algorithm);
+const char* KernelSource(const TKernels& kernels, TAlgorithm algorithm);
 
 // For each algorithm, the back end whose kernel is fastest on a CPU, or none where the widest wins.
-using TPreferredBackEnds = std::array<const char*, std::size(KernelAlgorithms)>;
+using TPreferredBackEnds = std::array<const char*, AlgorithmCount>;
 
 // The choice itself, apart from the machine: the back end named by forced when there is one of
 // that name, else the widest (the last) with each preferred back end's kernel in place of its own.

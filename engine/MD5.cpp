@@ -40,14 +40,15 @@ void MD5Update(TDigestContext& context, const void* data, int32_t length)
     if (length <= 0)
         return;
     AddBits64(context, uint64_t(uint32_t(length)) * 8);
-    Absorb<BlockLength>(context, static_cast<const uint8_t*>(data), size_t(length), ActiveKernels().MD5,
-                        false);
+    Absorb<BlockLength>(context, static_cast<const uint8_t*>(data), size_t(length),
+                        ActiveKernels()[TAlgorithm::Md5].Compress, false);
 }
 
 void MD5FinalBits(TDigestContext& context, TDigestValue& digest, uint8_t lastByte, int32_t lastBits)
 {
     PadAndCompress<BlockLength, CountLength>(
-        context, lastByte, lastBits, ActiveKernels().MD5, [&](uint32_t bits) { AddBits64(context, bits); },
+        context, lastByte, lastBits, ActiveKernels()[TAlgorithm::Md5].Compress,
+        [&](uint32_t bits) { AddBits64(context, bits); },
         [&](uint8_t* field) {
             StoreLittleEndian32(field, context.BitCount[0]);
             StoreLittleEndian32(field + 4, context.BitCount[1]);
@@ -65,7 +66,7 @@ void MD5Final(TDigestContext& context, TDigestValue& digest)
 
 void MD5Compress(TDigestContext& context, const uint8_t* block)
 {
-    ActiveKernels().MD5(context.HashState, block, 1);
+    ActiveKernels()[TAlgorithm::Md5].Compress(context.HashState, block, 1);
 }
 
 void MD5File(const std::string& fileName, TMD5Digest& digest, void* buffer, uint16_t bufferSize,

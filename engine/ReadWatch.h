@@ -1,7 +1,8 @@
-// What a caller may learn about one file read while it runs: bytes so far, and whether the file changed.
+// Watching the file reads of a thread: its watch, and whether a regular file changed while it was read.
 #pragma once
 
-#include <atomic>
+#include "ReadWatchCounters.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,27 +18,6 @@ struct TFileState
     int64_t ModifiedSeconds = 0;
     int64_t ModifiedNanoseconds = 0;
     bool operator==(const TFileState&) const = default;
-};
-
-// Filled by the reading loop of whichever file digest runs on the thread that watches it. BytesRead and
-// TotalBytes may be read from any thread while the read runs; Changed only once it has ended.
-struct TReadWatch
-{
-    std::atomic<uint64_t> BytesRead{0};
-    // The size of a regular file when it was opened; -1 for a stream of unknown length or before the open.
-    std::atomic<int64_t> TotalBytes{-1};
-    // A regular file whose identity or state differed after the read from what it was at the open.
-    bool Changed = false;
-    // For tests: called on the reading thread after each block has been counted.
-    void (*AfterBlock)(TReadWatch& watch, void* context) = nullptr;
-    void* AfterBlockContext = nullptr;
-
-    void Reset()
-    {
-        BytesRead.store(0, std::memory_order_relaxed);
-        TotalBytes.store(-1, std::memory_order_relaxed);
-        Changed = false;
-    }
 };
 
 // The watch of the calling thread's file reads, or none (the default): the designed file entries keep

@@ -1,19 +1,14 @@
-// Start-up registration of the block-digest algorithms.
-#include "Hash.h"
-#include "MD5.h"
-#include "SHA1.h"
-#include "SHA256.h"
-#include "SHA512.h"
+// Start-up registration of the block-digest algorithms, from the table.
+#include "AlgorithmRoutines.h"
 
 namespace quorvel {
 
 void RegisterDigestAlgorithms()
 {
     DigestRegistry().fill(nullptr);
-    RegisterDigestAlgorithm(7, &SHA512Descriptor);
-    RegisterDigestAlgorithm(5, &SHA256Descriptor);
-    RegisterDigestAlgorithm(3, &SHA1Descriptor);
-    RegisterDigestAlgorithm(1, &MD5Descriptor);
+    for (auto algorithm = AllAlgorithms.rbegin(); algorithm != AllAlgorithms.rend(); ++algorithm)
+        if (const TDigestAlgorithm* descriptor = AlgorithmRoutines(*algorithm).Descriptor)
+            RegisterDigestAlgorithm(static_cast<uint8_t>(descriptor->AlgorithmNumber), descriptor);
 }
 
 } // namespace quorvel

@@ -40,14 +40,15 @@ void SHA1Update(TDigestContext& context, const void* data, int32_t length)
     if (length <= 0)
         return;
     AddBits64(context, uint64_t(uint32_t(length)) * 8);
-    Absorb<BlockLength>(context, static_cast<const uint8_t*>(data), size_t(length), ActiveKernels().SHA1,
-                        true);
+    Absorb<BlockLength>(context, static_cast<const uint8_t*>(data), size_t(length),
+                        ActiveKernels()[TAlgorithm::Sha1].Compress, true);
 }
 
 void SHA1FinalBits(TDigestContext& context, TDigestValue& digest, uint8_t lastByte, int32_t lastBits)
 {
     PadAndCompress<BlockLength, CountLength>(
-        context, lastByte, lastBits, ActiveKernels().SHA1, [&](uint32_t bits) { AddBits64(context, bits); },
+        context, lastByte, lastBits, ActiveKernels()[TAlgorithm::Sha1].Compress,
+        [&](uint32_t bits) { AddBits64(context, bits); },
         [&](uint8_t* field) {
             StoreBigEndian32(field, context.BitCount[1]);
             StoreBigEndian32(field + 4, context.BitCount[0]);
@@ -65,7 +66,7 @@ void SHA1Final(TDigestContext& context, TDigestValue& digest)
 
 void SHA1Compress(TDigestContext& context, const uint8_t* block)
 {
-    ActiveKernels().SHA1(context.HashState, block, 1);
+    ActiveKernels()[TAlgorithm::Sha1].Compress(context.HashState, block, 1);
 }
 
 void SHA1File(const std::string& fileName, TSHA1Digest& digest, void* buffer, uint16_t bufferSize,

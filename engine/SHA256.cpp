@@ -41,14 +41,15 @@ void SHA256Update(TDigestContext& context, const void* data, int32_t length)
     if (length <= 0)
         return;
     AddBits64(context, uint64_t(uint32_t(length)) * 8);
-    Absorb<BlockLength>(context, static_cast<const uint8_t*>(data), size_t(length), ActiveKernels().SHA256,
-                        true);
+    Absorb<BlockLength>(context, static_cast<const uint8_t*>(data), size_t(length),
+                        ActiveKernels()[TAlgorithm::Sha256].Compress, true);
 }
 
 void SHA256FinalBits(TDigestContext& context, TDigestValue& digest, uint8_t lastByte, int32_t lastBits)
 {
     PadAndCompress<BlockLength, CountLength>(
-        context, lastByte, lastBits, ActiveKernels().SHA256, [&](uint32_t bits) { AddBits64(context, bits); },
+        context, lastByte, lastBits, ActiveKernels()[TAlgorithm::Sha256].Compress,
+        [&](uint32_t bits) { AddBits64(context, bits); },
         [&](uint8_t* field) {
             StoreBigEndian32(field, context.BitCount[1]);
             StoreBigEndian32(field + 4, context.BitCount[0]);
@@ -65,7 +66,7 @@ void SHA256Final(TDigestContext& context, TDigestValue& digest)
 
 void SHA256Compress(TDigestContext& context, const uint8_t* block)
 {
-    ActiveKernels().SHA256(context.HashState, block, 1);
+    ActiveKernels()[TAlgorithm::Sha256].Compress(context.HashState, block, 1);
 }
 
 void SHA256File(const std::string& fileName, TSHA256Digest& digest, void* buffer, uint16_t bufferSize,

@@ -69,14 +69,14 @@ void SHA512Update(TDigestContext& context, const void* data, int32_t length)
     if (length <= 0)
         return;
     AddToBitCount(context, length, true);
-    Absorb<BlockLength>(context, static_cast<const uint8_t*>(data), size_t(length), ActiveKernels().SHA512,
-                        true);
+    Absorb<BlockLength>(context, static_cast<const uint8_t*>(data), size_t(length),
+                        ActiveKernels()[TAlgorithm::Sha512].Compress, true);
 }
 
 void SHA512FinalBits(TDigestContext& context, TDigestValue& digest, uint8_t lastByte, int32_t lastBits)
 {
     PadAndCompress<BlockLength, CountLength>(
-        context, lastByte, lastBits, ActiveKernels().SHA512,
+        context, lastByte, lastBits, ActiveKernels()[TAlgorithm::Sha512].Compress,
         [&](uint32_t bits) { AddToBitCount(context, static_cast<int32_t>(bits), false); },
         [&](uint8_t* field) {
             for (size_t i = 0; i < 4; ++i)
@@ -97,7 +97,7 @@ void SHA512Final(TDigestContext& context, TDigestValue& digest)
 
 void SHA512Compress(TDigestContext& context, const uint8_t* block)
 {
-    ActiveKernels().SHA512(context.HashState, block, 1);
+    ActiveKernels()[TAlgorithm::Sha512].Compress(context.HashState, block, 1);
 }
 
 void SHA512File(const std::string& fileName, TSHA512Digest& digest, void* buffer, uint16_t bufferSize,

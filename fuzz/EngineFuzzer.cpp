@@ -149,10 +149,11 @@ void CheckCrc32(const std::vector<uint8_t>& message, const Chunking& chunking, s
     Crc32Final(crc);
 
     cut = std::min(cut, message.size());
-    const uint32_t reference = ~PortableKernels().Crc32(~0u, message.data(), message.size());
+    const uint32_t reference =
+        ~PortableKernels()[TAlgorithm::Crc32].Fold(~0u, message.data(), message.size());
     for (const TKernels& kernels : AvailableKernels()) {
-        const uint32_t head = kernels.Crc32(~0u, message.data(), cut);
-        if (~kernels.Crc32(head, message.data() + cut, message.size() - cut) != reference)
+        const uint32_t head = kernels[TAlgorithm::Crc32].Fold(~0u, message.data(), cut);
+        if (~kernels[TAlgorithm::Crc32].Fold(head, message.data() + cut, message.size() - cut) != reference)
             Fail("CRC32", kernels.Name, message.size());
     }
     if (crc != reference)

@@ -8,9 +8,10 @@
 
 namespace quorvel {
 
-// The result codes the owner tells apart; any other value is the system's error code.
-inline constexpr uint16_t JobSucceeded = ResultSuccess;
-inline constexpr uint16_t JobStopped = ResultStopped;
+// The result codes the owner tells apart (the engine's, checked in QuorvelThread.cpp); any other value
+// is the system's error code.
+inline constexpr uint16_t JobSucceeded = 0;
+inline constexpr uint16_t JobStopped = 65535;
 
 struct TJobResult
 {

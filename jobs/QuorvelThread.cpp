@@ -1,9 +1,14 @@
 // The worker thread's life: suspended creation, one run, the result handed over, self-deletion.
 #include "QuorvelThread.h"
 
+#include "AlgorithmRoutines.h"
+#include "ReadWatch.h"
+
 #include <QFile>
 
 namespace quorvel {
+
+static_assert(JobSucceeded == ResultSuccess && JobStopped == ResultStopped);
 namespace {
 
 void (*BlockHookForTests)(TReadWatch&, void*) = nullptr;
@@ -56,7 +61,7 @@ void TDigestThread::run()
     // The engine counts this worker's bytes and compares the file's state before and after the read.
     const TReadWatchScope watching(&watch_);
     // The whole path goes to the engine: a shortened one could name another file.
-    AlgorithmRow(result_.Algorithm)
+    AlgorithmRoutines(result_.Algorithm)
         .DigestFile(fileName_.toStdString(), result_.Digest, Buffer.data(), WorkerBufferSize,
                     result_.ErrorCode);
     result_.ChangedDuringRead = result_.ErrorCode == ResultSuccess && watch_.Changed;

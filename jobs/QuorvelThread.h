@@ -2,7 +2,7 @@
 #pragma once
 
 #include "JobResult.h"
-#include "ReadWatch.h"
+#include "ReadWatchCounters.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 // The settings table and the load and save sequences over it.
 #include "Settings.h"
 
+#include "Algorithms.h"
 #include "Feedback.h"
 #include "ProgramVersion.h"
 #include "Translation.h"
@@ -15,21 +16,27 @@ constexpr char VersionSection[] = "VERSION";
 constexpr char ProgramName[] = "Quorvel";
 constexpr char ProgramVersion[] = QUORVEL_VERSION;
 
-constexpr std::array<SettingEntry, 13> Table{{
+// An algorithm's box is stored under its tag.
+constexpr const char* TickedKey(TAlgorithm algorithm)
+{
+    return AlgorithmRow(algorithm).Tag.data();
+}
+
+constexpr auto Table = std::to_array<SettingEntry>({
     {OptionSection, "WRITEINI", &SettingsValues::WRITEINI, false},
     {OptionSection, "HINT", &SettingsValues::HINT, false},
     {OptionSection, "DIRECTORY", &SettingsValues::DIRECTORY, true},
     {OptionSection, "CTRLTOP", &SettingsValues::CTRLTOP, true},
-    {OptionSection, "CRC32", &SettingsValues::CRC32, true},
-    {OptionSection, "MD5", &SettingsValues::MD5, true},
-    {OptionSection, "SHA1", &SettingsValues::SHA1, true},
-    {OptionSection, "SHA256", &SettingsValues::SHA256, true},
-    {OptionSection, "SHA512", &SettingsValues::SHA512, true},
+    {OptionSection, TickedKey(TAlgorithm::Crc32), &SettingsValues::CRC32, true},
+    {OptionSection, TickedKey(TAlgorithm::Md5), &SettingsValues::MD5, true},
+    {OptionSection, TickedKey(TAlgorithm::Sha1), &SettingsValues::SHA1, true},
+    {OptionSection, TickedKey(TAlgorithm::Sha256), &SettingsValues::SHA256, true},
+    {OptionSection, TickedKey(TAlgorithm::Sha512), &SettingsValues::SHA512, true},
     {OptionSection, "GROUPS", &SettingsValues::GROUPS, true},
     {OptionSection, "MAJ", &SettingsValues::MAJ, true},
     {OptionSection, "BOLD", &SettingsValues::BOLD, true},
     {OptionSection, "DETECT", &SettingsValues::DETECT, true},
-}};
+});
 
 constexpr int LastGroupsItem = 3;
 

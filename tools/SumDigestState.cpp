@@ -1,6 +1,7 @@
 // One algorithm's digest through the engine's context routines.
 #include "SumDigestState.h"
 
+#include "AlgorithmRoutines.h"
 #include "CRC32.h"
 #include "SumFormat.h"
 
@@ -8,7 +9,8 @@
 
 namespace quorvel {
 
-TSumDigestState::TSumDigestState(TAlgorithm algorithm) : descriptor_(AlgorithmRow(algorithm).Descriptor) {}
+TSumDigestState::TSumDigestState(TAlgorithm algorithm) : descriptor_(AlgorithmRoutines(algorithm).Descriptor)
+{}
 
 void TSumDigestState::Start()
 {

@@ -33,17 +33,8 @@ QString VerdictText(TAlgorithm algorithm, const QString& fieldText, const QStrin
         break;
     }
     const QString match = LoadStr(strings::VerdictMatch).arg(name);
-    switch (algorithm) {
-    case TAlgorithm::Crc32:
-        return match + QLatin1Char('\n') + LoadStr(strings::WeakCRC32);
-    case TAlgorithm::Md5:
-        return match + QLatin1Char('\n') + LoadStr(strings::WeakMD5);
-    case TAlgorithm::Sha1:
-        return match + QLatin1Char('\n') + LoadStr(strings::WeakSHA1);
-    case TAlgorithm::Sha256:
-    case TAlgorithm::Sha512:
-        break;
-    }
+    if (AlgorithmRow(algorithm).Weak)
+        return match + QLatin1Char('\n') + LoadStr(strings::WeakAlgorithm).arg(name);
     return match;
 }
 

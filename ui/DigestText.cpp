@@ -1,6 +1,7 @@
 // Digest text without widgets: hexadecimal digests, grouping, the failure text of a job.
 #include "DigestText.h"
 
+#include "HexText.h"
 #include "JobResult.h"
 #include "StringTable.h"
 
@@ -32,16 +33,9 @@ int GroupWidthOfIndex(int index)
 
 QString DigestToHex(const uint8_t* bytes, std::size_t count)
 {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    QString text;
     if (bytes == nullptr)
-        return text;
-    text.reserve(static_cast<qsizetype>(count * 2));
-    for (std::size_t i = 0; i < count; ++i) {
-        text += QLatin1Char(Digits[bytes[i] >> 4]);
-        text += QLatin1Char(Digits[bytes[i] & 0x0F]);
-    }
-    return text;
+        return {};
+    return QString::fromLatin1(HexOfBytes(bytes, count)).toUpper();
 }
 
 QString DigestToHex(uint32_t crc)

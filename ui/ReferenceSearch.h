@@ -1,7 +1,7 @@
 // Looking for a file's published digest beside it without freezing the window.
 #pragma once
 
-#include "ChecksumAlgorithm.h"
+#include "Algorithms.h"
 #include "PublishedDigest.h"
 
 #include <QByteArray>

@@ -69,9 +69,7 @@ inline constexpr const char* VerdictMatch = "%1 : identique à la référence";
 inline constexpr const char* VerdictMismatch =
     "%1 : différent de la référence (premier écart au caractère %2)";
 // Added to a match on an algorithm that no longer proves a file was not forged.
-inline constexpr const char* WeakCRC32 = "CRC32 seul ne protège pas d'une falsification";
-inline constexpr const char* WeakMD5 = "MD5 seul ne protège pas d'une falsification";
-inline constexpr const char* WeakSHA1 = "SHA-1 seul ne protège pas d'une falsification";
+inline constexpr const char* WeakAlgorithm = "%1 seul ne protège pas d'une falsification";
 // Key names in the hints that name a shortcut.
 inline constexpr const char* CtrlKey = "Ctrl";
 inline constexpr const char* ShiftKey = "Maj";

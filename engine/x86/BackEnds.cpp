@@ -8,22 +8,25 @@ namespace {
 
 struct TBackEndRow
 {
-    const char* Name;  // says what the kernels use
-    uint32_t Needs;    // TCpuFeature bits
-    TKernels Replaces; // the kernels it brings; the others stay as the back end before has them
+    const char* Name;                             // says what the kernels use
+    uint32_t Needs;                               // TCpuFeature bits
+    std::array<TKernel, AlgorithmCount> Replaces; // the kernels it brings; the others stay as before
 };
+
+using enum TAlgorithm;
 
 // Narrowest first: a row may rely on kernels an earlier row brought (the 512-bit CRC hands its
 // short inputs and its last bytes to the 128-bit one, so it also needs what that one needs).
 const TBackEndRow Rows[] = {
-    {"x86-64", 0, {.MD5 = MD5CompressBlocksX64}},
-    {"sha-ni", Ssse3 | Sse41 | Sha, {.SHA1 = SHA1CompressBlocksShaNi, .SHA256 = SHA256CompressBlocksShaNi}},
-    {"pclmul", Sse41 | Pclmul, {.Crc32 = Crc32FoldPclmul}},
-    {"avx2-bmi2", Avx2 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx2}},
-    {"avx512-bmi2-loop", Avx512 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx512Loop}},
-    {"avx512-bmi2", Avx512 | Bmi1 | Bmi2, {.SHA512 = SHA512CompressBlocksAvx512}},
-    {"sha-ni-avx512", Ssse3 | Sse41 | Sha | Avx512, {.SHA1 = SHA1CompressBlocksShaNiAvx512}},
-    {"vpclmul", Sse41 | Pclmul | Vpclmul, {.Crc32 = Crc32FoldVpclmul}},
+    {"x86-64", 0, KernelsOf({{Md5, MD5CompressBlocksX64}})},
+    {"sha-ni", Ssse3 | Sse41 | Sha,
+     KernelsOf({{Sha1, SHA1CompressBlocksShaNi}, {Sha256, SHA256CompressBlocksShaNi}})},
+    {"pclmul", Sse41 | Pclmul, KernelsOf({{Crc32, Crc32FoldPclmul}})},
+    {"avx2-bmi2", Avx2 | Bmi1 | Bmi2, KernelsOf({{Sha512, SHA512CompressBlocksAvx2}})},
+    {"avx512-bmi2-loop", Avx512 | Bmi1 | Bmi2, KernelsOf({{Sha512, SHA512CompressBlocksAvx512Loop}})},
+    {"avx512-bmi2", Avx512 | Bmi1 | Bmi2, KernelsOf({{Sha512, SHA512CompressBlocksAvx512}})},
+    {"sha-ni-avx512", Ssse3 | Sse41 | Sha | Avx512, KernelsOf({{Sha1, SHA1CompressBlocksShaNiAvx512}})},
+    {"vpclmul", Sse41 | Pclmul | Vpclmul, KernelsOf({{Crc32, Crc32FoldVpclmul}})},
 };
 
 // On CPUs of this maker from this family on, the algorithm runs fastest on the named back end.
@@ -31,7 +34,7 @@ struct TPreferenceRow
 {
     TCpuVendor Vendor;
     unsigned MinFamily;
-    TKernelAlgorithm Algorithm;
+    TAlgorithm Algorithm;
     const char* BackEnd;
 };
 
@@ -41,16 +44,15 @@ struct TPreferenceRow
 // kernel overflows the op cache and the looped one wins (0.95 against 0.84 GB/s); Zen 4, whose op
 // cache is no larger, is taken alike (family 19h; without AVX-512 the row has no effect).
 const TPreferenceRow Preferences[] = {
-    {TCpuVendor::Amd, 0x17, TKernelAlgorithm::SHA1, "sha-ni"},
-    {TCpuVendor::Amd, 0x19, TKernelAlgorithm::SHA512, "avx512-bmi2-loop"},
+    {TCpuVendor::Amd, 0x17, Sha1, "sha-ni"},
+    {TCpuVendor::Amd, 0x19, Sha512, "avx512-bmi2-loop"},
 };
 
-void Overlay(TKernels& kernels, const TKernels& replaces)
+void Overlay(TKernels& kernels, const std::array<TKernel, AlgorithmCount>& replaces)
 {
-    constexpr TKernels none{};
-    for (TKernelAlgorithm algorithm : KernelAlgorithms)
-        if (!SameKernel(replaces, none, algorithm))
-            TakeKernel(kernels, replaces, algorithm);
+    for (std::size_t i = 0; i < AlgorithmCount; ++i)
+        if (replaces[i])
+            kernels.Of[i] = replaces[i];
 }
 
 } // namespace
@@ -74,7 +76,7 @@ TPreferredBackEnds PreferredBackEnds(const TCpuFeatures& cpu)
     TPreferredBackEnds preferred{};
     for (const TPreferenceRow& row : Preferences)
         if (cpu.Vendor == row.Vendor && cpu.Family >= row.MinFamily)
-            preferred[static_cast<size_t>(row.Algorithm)] = row.BackEnd;
+            preferred[AlgorithmIndex(row.Algorithm)] = row.BackEnd;
     return preferred;
 }
 

@@ -2,6 +2,7 @@
 #include "ChecksumLine.h"
 
 #include "AbcDigests.h"
+#include "CaseLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -126,15 +127,7 @@ TEST_P(ChecksumLineTest, ReadsTheLine)
     EXPECT_EQ(line.Entry.Form, c.ExpectedForm);
 }
 
-std::string CaseName(const testing::TestParamInfo<TLineCase>& info)
-{
-    std::string name;
-    for (const char* p = info.param.Label; *p != 0; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, ChecksumLineTest, testing::ValuesIn(LineCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Lines, ChecksumLineTest, testing::ValuesIn(LineCases()), test::CaseName<TLineCase>);
 
 } // namespace
 } // namespace quorvel

@@ -2,6 +2,7 @@
 #include "PublishedDigest.h"
 
 #include "AbcDigests.h"
+#include "CaseLabel.h"
 #include "ChecksumListFile.h"
 
 #include <cstdlib>
@@ -317,15 +318,8 @@ TEST_P(PublishedDigestTest, FindsWhatTheFolderPublishes)
     EXPECT_EQ(found.OtherLine, c.ExpectedOtherLine);
 }
 
-std::string CaseName(const testing::TestParamInfo<TSearchCase>& info)
-{
-    std::string name;
-    for (const char* p = info.param.Label; *p != 0; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Folders, PublishedDigestTest, testing::ValuesIn(SearchCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Folders, PublishedDigestTest, testing::ValuesIn(SearchCases()),
+                         test::CaseName<TSearchCase>);
 
 TEST_F(PublishedDigestTest, GivesUpAtTheDeadline)
 {

@@ -2,6 +2,7 @@
 #include "ReferenceDigest.h"
 
 #include "AbcDigests.h"
+#include "CaseLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -102,15 +103,8 @@ TEST_P(ReferenceDigestTest, ReadsThePaste)
     EXPECT_EQ(reference->Name, c.ExpectedName);
 }
 
-std::string CaseName(const testing::TestParamInfo<TPasteCase>& info)
-{
-    std::string name;
-    for (const char* p = info.param.Label; *p != 0; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pastes, ReferenceDigestTest, testing::ValuesIn(PasteCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pastes, ReferenceDigestTest, testing::ValuesIn(PasteCases()),
+                         test::CaseName<TPasteCase>);
 
 } // namespace
 } // namespace quorvel

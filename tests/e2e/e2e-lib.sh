@@ -2,6 +2,9 @@
 # and waiting on conditions. Source it after setting `program`; it sets `work` and cleans up on exit.
 # shellcheck shell=bash
 
+# shellcheck source=display-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/display-lib.sh"
+
 # Generous limits: the machine may be shared and the program may run under sanitizers.
 readonly patience=120
 
@@ -47,22 +50,6 @@ until_true() {
         [[ -z "$app_pid" ]] || kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for $what"
         sleep 0.2 # the poll interval, not a synchronisation
     done
-}
-
-# An X server of our own: Xvfb picks a free display number and writes it to us when it is ready.
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local deadline=$((SECONDS + 30))
-    until [[ -s "$work/display" ]]; do
-        if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
-            echo "SKIP: Xvfb could not start:" >&2
-            cat "$work/xvfb.log" >&2
-            exit 77
-        fi
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n1 "$work/display")"
 }
 
 # Openbox with its default configuration; ready once it has claimed the screen (_NET_SUPPORTING_WM_CHECK).

@@ -7,6 +7,8 @@ set -uo pipefail
 
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=display-lib.sh
+source "$here/display-lib.sh"
 
 # A private session bus for the accessibility bus and its registry: nothing of the caller's desktop.
 if [[ -z "${QUORVEL_A11Y_PRIVATE_BUS:-}" ]]; then
@@ -44,18 +46,7 @@ for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-b
 done
 [[ -n "$bus_launcher" ]] || fail "at-spi-bus-launcher is not installed (scripts/install-deps installs at-spi2-core)"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + 30))
-until [[ -s "$work/display" ]]; do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
-        echo "SKIP: Xvfb could not start:" >&2
-        cat "$work/xvfb.log" >&2
-        exit 77
-    fi
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 "$bus_launcher" --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!

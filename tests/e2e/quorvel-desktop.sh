@@ -38,7 +38,7 @@ quit_program() {
     wait_program_end Quitter
 }
 
-start_xvfb
+start_xvfb "$work"
 start_window_manager
 prepare_program
 

@@ -37,7 +37,7 @@ field_is_green() {
     count=$(green_pixels) && ((count > 40))
 }
 
-start_xvfb
+start_xvfb "$work"
 prepare_program
 printf '[OPTION]\r\nHINT=0\r\nCRC32=0\r\nSHA256=1\r\n' >"$work/app/Quorvel.ini"
 launch_program

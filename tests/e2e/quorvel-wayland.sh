@@ -8,6 +8,8 @@
 set -uo pipefail
 
 driver=$1
+# shellcheck source=display-lib.sh
+source "$(dirname "$0")/display-lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-wayland.XXXXXX")
 weston_pid=
 cleanup() {
@@ -32,18 +34,7 @@ mkdir -p "$work/runtime" "$work/app" "$work/home"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 socket=quorvel-wayland
-weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --shell=desktop-shell.so \
-    >"$work/weston.log" 2>&1 &
-weston_pid=$!
-deadline=$((SECONDS + 30))
-until [[ -S "$XDG_RUNTIME_DIR/$socket" ]]; do
-    if ! kill -0 "$weston_pid" 2>/dev/null || ((SECONDS >= deadline)); then
-        echo "SKIP: Weston could not start:" >&2
-        cat "$work/weston.log" >&2
-        exit 77
-    fi
-    sleep 0.1 # the poll interval, not a synchronisation
-done
+start_weston "$work" "$socket"
 
 # A file of a few blocks, and settings that tick all five algorithms, allow saving and hold a place.
 head -c 200000 /dev/urandom >"$work/sample.bin"

@@ -78,7 +78,7 @@ same() {
     fi
 }
 
-start_xvfb
+start_xvfb "$work"
 start_program
 
 # 1. A file through the open dialog; the report of all five results against coreutils and the layout.

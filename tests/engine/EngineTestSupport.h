@@ -49,16 +49,17 @@ inline std::string ChainingValueHex(const TDigestAlgorithm& d, const TDigestCont
 
 struct Algorithm
 {
+    TAlgorithm id;
     const char* name;
     const TDigestAlgorithm* descriptor;
     const EVP_MD* (*oracle)();
 };
 
 inline const Algorithm Algorithms[] = {
-    {"MD5", &MD5Descriptor, EVP_md5},
-    {"SHA1", &SHA1Descriptor, EVP_sha1},
-    {"SHA256", &SHA256Descriptor, EVP_sha256},
-    {"SHA512", &SHA512Descriptor, EVP_sha512},
+    {TAlgorithm::Md5, "MD5", &MD5Descriptor, EVP_md5},
+    {TAlgorithm::Sha1, "SHA1", &SHA1Descriptor, EVP_sha1},
+    {TAlgorithm::Sha256, "SHA256", &SHA256Descriptor, EVP_sha256},
+    {TAlgorithm::Sha512, "SHA512", &SHA512Descriptor, EVP_sha512},
 };
 
 // Names the algorithm in test output instead of dumping its bytes.

@@ -27,14 +27,6 @@ std::vector<uint8_t> RandomBytes(std::mt19937& random, size_t length)
     return bytes;
 }
 
-CompressBlocksFn KernelFor(const TKernels& kernels, const TDigestAlgorithm* d)
-{
-    return d == &MD5Descriptor      ? kernels.MD5
-           : d == &SHA1Descriptor   ? kernels.SHA1
-           : d == &SHA256Descriptor ? kernels.SHA256
-                                    : kernels.SHA512;
-}
-
 // A digest computed with the given kernel alone: the standard padding built by hand, every block
 // handed over in one call from a start offset by misalign bytes.
 std::string DigestWithKernel(CompressBlocksFn compress, const TDigestAlgorithm& d,
@@ -85,7 +77,7 @@ TEST_P(KernelTable, DigestsMatchOpenSSLAtEveryBlockBoundary)
 {
     std::mt19937 random(31);
     for (const Algorithm& a : Algorithms) {
-        const CompressBlocksFn compress = KernelFor(Kernels(), a.descriptor);
+        const CompressBlocksFn compress = Kernels()[a.id].Compress;
         const size_t b = a.descriptor->BlockLength;
         std::vector<size_t> lengths;
         for (size_t length = 0; length <= 3 * b; ++length)
@@ -107,8 +99,8 @@ TEST_P(KernelTable, ManyBlocksPerCallMatchPortable)
 {
     std::mt19937 random(47);
     for (const Algorithm& a : Algorithms) {
-        const CompressBlocksFn compress = KernelFor(Kernels(), a.descriptor);
-        const CompressBlocksFn portable = KernelFor(PortableKernels(), a.descriptor);
+        const CompressBlocksFn compress = Kernels()[a.id].Compress;
+        const CompressBlocksFn portable = PortableKernels()[a.id].Compress;
         const size_t b = a.descriptor->BlockLength;
         for (size_t blockCount : {1, 2, 3, 7, 64, 257}) {
             const std::vector<uint8_t> data = RandomBytes(random, blockCount * b + 3);
@@ -149,7 +141,8 @@ TEST_P(KernelTable, Crc32AroundEveryCutoffMatchesZlibAndPortable)
             const uint32_t start = static_cast<uint32_t>(random());
             const uint8_t* p = data.data() + offset;
             const uint32_t expected = ZlibFold(start, p, length);
-            ASSERT_EQ(Kernels().Crc32(start, p, length), expected) << length << " bytes at offset " << offset;
+            ASSERT_EQ(Kernels()[TAlgorithm::Crc32].Fold(start, p, length), expected)
+                << length << " bytes at offset " << offset;
             ASSERT_EQ(Crc32FoldPortable(start, p, length), expected);
         }
 }
@@ -164,7 +157,7 @@ TEST_P(KernelTable, Crc32InRandomPiecesMatchesOneCall)
         for (size_t at = 0; at < data.size();) {
             const size_t n =
                 std::min(data.size() - at, std::uniform_int_distribution<size_t>(0, 3000)(random));
-            crc = Kernels().Crc32(crc, data.data() + at, n);
+            crc = Kernels()[TAlgorithm::Crc32].Fold(crc, data.data() + at, n);
             at += n;
         }
         ASSERT_EQ(crc, expected) << "round " << round;
@@ -174,15 +167,25 @@ TEST_P(KernelTable, Crc32InRandomPiecesMatchesOneCall)
 INSTANTIATE_TEST_SUITE_P(Available, KernelTable, testing::Range(size_t{0}, AvailableKernels().size()),
                          KernelTableName);
 
+// Every algorithm has its kernel, of its kind: a fold for CRC-32, a compression for the others.
+bool Complete(const TKernels& kernels)
+{
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        const bool crc = algorithm == TAlgorithm::Crc32;
+        if ((kernels[algorithm].Fold != nullptr) != crc || (kernels[algorithm].Compress != nullptr) == crc)
+            return false;
+    }
+    return true;
+}
+
 TEST(KernelSelection, PortableFirstAndEveryTableComplete)
 {
     ASSERT_FALSE(AvailableKernels().empty());
     EXPECT_STREQ(AvailableKernels().front().Name, "portable");
-    EXPECT_EQ(AvailableKernels().front().Crc32, PortableKernels().Crc32);
+    EXPECT_EQ(AvailableKernels().front().Of, PortableKernels().Of);
     for (const TKernels& k : AvailableKernels())
-        EXPECT_TRUE(k.MD5 && k.SHA1 && k.SHA256 && k.SHA512 && k.Crc32) << k.Name;
-    const TKernels& active = ActiveKernels();
-    EXPECT_TRUE(active.MD5 && active.SHA1 && active.SHA256 && active.SHA512 && active.Crc32);
+        EXPECT_TRUE(Complete(k)) << k.Name;
+    EXPECT_TRUE(Complete(ActiveKernels()));
 }
 
 const TKernels* FindNamed(std::span<const TKernels> backEnds, std::string_view name)
@@ -211,9 +214,9 @@ TEST(KernelSelection, ActiveKernelsFollowTheEnvironment)
     const TKernels expected = forced != nullptr ? *forced : AvailableKernels().back();
 #endif
     EXPECT_STREQ(ActiveKernels().Name, forced != nullptr ? forced->Name : "per-cpu");
-    for (TKernelAlgorithm algorithm : KernelAlgorithms) {
-        EXPECT_TRUE(SameKernel(ActiveKernels(), expected, algorithm)) << KernelAlgorithmName(algorithm);
-        EXPECT_STRNE(KernelSource(ActiveKernels(), algorithm), "") << KernelAlgorithmName(algorithm);
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        EXPECT_EQ(ActiveKernels()[algorithm], expected[algorithm]) << AlgorithmRow(algorithm).Tag;
+        EXPECT_STRNE(KernelSource(ActiveKernels(), algorithm), "") << AlgorithmRow(algorithm).Tag;
     }
 }
 
@@ -254,7 +257,7 @@ TEST(KernelSelection, BackEndsFollowTheFeatures)
         const std::vector<TKernels> backEnds = BackEnds(PortableKernels(), c.has);
         EXPECT_EQ(NamesOf(backEnds), c.names) << "features " << c.has;
         for (const TKernels& k : backEnds)
-            EXPECT_TRUE(k.MD5 && k.SHA1 && k.SHA256 && k.SHA512 && k.Crc32) << k.Name;
+            EXPECT_TRUE(Complete(k)) << k.Name;
     }
 }
 
@@ -268,7 +271,7 @@ const TKernels& Named(const std::vector<TKernels>& backEnds, std::string_view na
 // Per algorithm, the kernel the table picks for a kind of CPU, unless a back end is forced by name.
 TEST(KernelSelection, ChoiceFollowsTheCpuUnlessForced)
 {
-    using A = TKernelAlgorithm;
+    using A = TAlgorithm;
     const struct
     {
         const char* cpu;
@@ -281,58 +284,58 @@ TEST(KernelSelection, ChoiceFollowsTheCpuUnlessForced)
          {TCpuVendor::Intel, 6, EveryFeature},
          "",
          "per-cpu",
-         {{A::MD5, "x86-64"},
-          {A::SHA1, "sha-ni-avx512"},
-          {A::SHA256, "sha-ni"},
-          {A::SHA512, "avx512-bmi2"},
-          {A::CRC32, "vpclmul"}}},
+         {{A::Md5, "x86-64"},
+          {A::Sha1, "sha-ni-avx512"},
+          {A::Sha256, "sha-ni"},
+          {A::Sha512, "avx512-bmi2"},
+          {A::Crc32, "vpclmul"}}},
         {"AMD Zen 5",
          {TCpuVendor::Amd, 0x1A, EveryFeature},
          "",
          "per-cpu",
-         {{A::MD5, "x86-64"},
-          {A::SHA1, "sha-ni"},
-          {A::SHA256, "sha-ni"},
-          {A::SHA512, "avx512-bmi2-loop"},
-          {A::CRC32, "vpclmul"}}},
+         {{A::Md5, "x86-64"},
+          {A::Sha1, "sha-ni"},
+          {A::Sha256, "sha-ni"},
+          {A::Sha512, "avx512-bmi2-loop"},
+          {A::Crc32, "vpclmul"}}},
         {"AMD Zen 3",
          {TCpuVendor::Amd, 0x19, Ssse3 | Sse41 | Pclmul | Sha | Bmi1 | Bmi2 | Avx2},
          "",
          "per-cpu",
-         {{A::SHA1, "sha-ni"}, {A::SHA512, "avx2-bmi2"}, {A::CRC32, "pclmul"}}},
+         {{A::Sha1, "sha-ni"}, {A::Sha512, "avx2-bmi2"}, {A::Crc32, "pclmul"}}},
         {"AMD before Zen",
          {TCpuVendor::Amd, 0x15, Ssse3 | Sse41 | Pclmul},
          "",
          "per-cpu",
-         {{A::SHA1, "portable"}, {A::SHA512, "portable"}, {A::CRC32, "pclmul"}}},
+         {{A::Sha1, "portable"}, {A::Sha512, "portable"}, {A::Crc32, "pclmul"}}},
         {"AMD Zen 5, forced",
          {TCpuVendor::Amd, 0x1A, EveryFeature},
          "sha-ni-avx512",
          "sha-ni-avx512",
-         {{A::SHA1, "sha-ni-avx512"}, {A::SHA512, "avx512-bmi2"}, {A::CRC32, "pclmul"}}},
+         {{A::Sha1, "sha-ni-avx512"}, {A::Sha512, "avx512-bmi2"}, {A::Crc32, "pclmul"}}},
         {"Intel, forced portable",
          {TCpuVendor::Intel, 6, EveryFeature},
          "portable",
          "portable",
-         {{A::MD5, "portable"}, {A::SHA1, "portable"}, {A::CRC32, "portable"}}},
+         {{A::Md5, "portable"}, {A::Sha1, "portable"}, {A::Crc32, "portable"}}},
         {"Intel, forced to a back end it lacks",
          {TCpuVendor::Intel, 6, Sse41 | Pclmul},
          "vpclmul",
          "per-cpu",
-         {{A::SHA1, "portable"}, {A::CRC32, "pclmul"}}},
+         {{A::Sha1, "portable"}, {A::Crc32, "pclmul"}}},
         {"unknown name",
          {TCpuVendor::Amd, 0x1A, EveryFeature},
          "fastest",
          "per-cpu",
-         {{A::SHA1, "sha-ni"}, {A::CRC32, "vpclmul"}}},
+         {{A::Sha1, "sha-ni"}, {A::Crc32, "vpclmul"}}},
     };
     for (const auto& c : cases) {
         const std::vector<TKernels> backEnds = BackEnds(PortableKernels(), c.features.Has);
         const TKernels chosen = ChooseKernels(backEnds, PreferredBackEnds(c.features), c.forced);
         EXPECT_STREQ(chosen.Name, c.name) << c.cpu;
         for (const auto& [algorithm, source] : c.sources)
-            EXPECT_TRUE(SameKernel(chosen, Named(backEnds, source), algorithm))
-                << c.cpu << ": " << KernelAlgorithmName(algorithm) << " should come from " << source;
+            EXPECT_EQ(chosen[algorithm], Named(backEnds, source)[algorithm])
+                << c.cpu << ": " << AlgorithmRow(algorithm).Tag << " should come from " << source;
     }
 }
 #endif

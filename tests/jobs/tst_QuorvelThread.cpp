@@ -1,4 +1,5 @@
 // The five workers on real files and real threads: results, error codes, stop, self-deletion.
+#include "AlgorithmRoutines.h"
 #include "JobControl.h"
 #include "QuorvelThread.h"
 
@@ -156,9 +157,10 @@ private slots:
         for (const TAlgorithm algorithm : AllAlgorithms) {
             const TAlgorithmRow& row = AlgorithmRow(algorithm);
             QCOMPARE(row.Id, algorithm);
-            QVERIFY(row.DigestFile != nullptr);
-            if (row.Descriptor != nullptr)
-                QCOMPARE(row.Descriptor->DigestLength, uint16_t{row.DigestBytes});
+            const TAlgorithmRoutines& routines = AlgorithmRoutines(algorithm);
+            QVERIFY(routines.DigestFile != nullptr);
+            if (routines.Descriptor != nullptr)
+                QCOMPARE(routines.Descriptor->DigestLength, uint16_t{row.DigestBytes});
             else
                 QCOMPARE(row.DigestBytes, uint8_t{4}); // only CRC-32 has no block-digest descriptor
             QCOMPARE(AlgorithmOfTag(row.Tag), algorithm);

@@ -16,6 +16,8 @@ version=$3
 group=$4
 root=$work/root
 failures=0
+# shellcheck source=../e2e/display-lib.sh
+source "$(dirname "$0")/../e2e/display-lib.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -226,23 +228,6 @@ stop_all() {
     xvfb_pid=''
 }
 
-start_xvfb() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local deadline=$((SECONDS + 30))
-    until [[ -s "$work/display" ]]; do
-        if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
-            echo "SKIP: Xvfb could not start:" >&2
-            cat "$work/xvfb.log" >&2
-            exit 77
-        fi
-        sleep 0.1 # the poll interval, not a synchronisation
-    done
-    DISPLAY=":$(head -n1 "$work/display")"
-    export DISPLAY
-}
-
 # Starts the installed window in LANGUAGE and waits for its main window; sets window and app_pid. For a
 # language other than C, strace records the files the program opens, to tell whether it read its catalogue.
 start_window() {
@@ -280,7 +265,7 @@ check_window() {
     done
     ((failures == 0)) || finish
     trap stop_all EXIT
-    start_xvfb
+    start_xvfb "$work"
 
     # The desktop finds the icon of the entry in the package's hicolor theme, and ties the window to that
     # entry through its class; the window carries the icon itself too.

@@ -1,6 +1,8 @@
 // The window placement keys: their order on saving and the restore rules, on plain values.
 #include "FormPlacement.h"
 
+#include "TemporaryIniTest.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -8,32 +10,8 @@
 namespace quorvel {
 namespace {
 
-class FormPlacementTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        path_ = folder_.filePath(QStringLiteral("Quorvel.ini"));
-    }
-
-    void WriteFile(const QByteArray& bytes)
-    {
-        QFile file(path_);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
-    QByteArray ReadFile()
-    {
-        QFile file(path_);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir folder_;
-    QString path_;
-    const PlacementRect designed_{100, 100, 790, 400};
-};
+class FormPlacementTest : public TemporaryIniTest
+{};
 
 TEST_F(FormPlacementTest, SavesTheKeysInOrderAndRestoresThem)
 {

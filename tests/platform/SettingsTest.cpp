@@ -2,6 +2,7 @@
 #include "Settings.h"
 
 #include "Feedback.h"
+#include "TemporaryIniTest.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,28 +15,9 @@ namespace {
 
 const QString Copyright = QStringLiteral("© 2026 Quorvel");
 
-class SettingsTest : public ::testing::Test
+class SettingsTest : public TemporaryIniTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        path_ = folder_.filePath(QString::fromLatin1(SettingsFileName));
-    }
-
-    void WriteFile(const QByteArray& bytes)
-    {
-        QFile file(path_);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
-    QByteArray ReadFile()
-    {
-        QFile file(path_);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     std::optional<FormPlacement::Restored> Load(SettingsValues& values)
     {
         return LoadSettingsFile(path_, designed_, 96, values);
@@ -46,9 +28,6 @@ protected:
         return SaveSettingsFile(nullptr, path_, {designed_, Qt::WindowNoState, 96}, Copyright, values);
     }
 
-    QTemporaryDir folder_;
-    QString path_;
-    const PlacementRect designed_{100, 100, 790, 400};
     RecordingFeedback feedback_;
 };
 

@@ -3,8 +3,8 @@
 
 #include "Feedback.h"
 #include "TestCatalogues.h"
+#include "WidgetApplication.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -209,26 +209,9 @@ TEST_F(TranslationTest, UnusableCataloguesLeaveTheTextsFrench)
     EXPECT_EQ(TranslateText("Quitter"), QStringLiteral("Quitter"));
 }
 
-// Widgets need an application object; this binary has no main of its own, so the first widget test makes
-// one on the offscreen platform and keeps it for the rest of the run.
-bool EnsureWidgetApplication()
-{
-    if (QCoreApplication::instance() != nullptr) {
-        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives until the process ends
-    return true;
-}
-
 TEST_F(TranslationTest, TranslateComponentReachesEveryTextOfAWindow)
 {
-    if (!EnsureWidgetApplication()) {
+    if (!HaveWidgetApplication()) {
         GTEST_SKIP() << "another test made a non-widget application object";
     }
     ASSERT_EQ(CompileCatalogue(PoHeader() + "msgid \"Fenêtre\"\nmsgstr \"Window\"\n"

@@ -1,0 +1,108 @@
+// The table of the algorithms: one row each, with everything the window, its jobs, the engine, quorvel-sum
+// and the checksum lists say about an algorithm.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quorvel {
+
+// In table order: the order of the window's rows, of the jobs started for a file and of output lines,
+// and the order of strength (a later algorithm is the stronger proof that a file is the one published).
+enum class TAlgorithm : uint8_t
+{
+    Crc32,
+    Md5,
+    Sha1,
+    Sha256,
+    Sha512,
+    Count // not an algorithm: how many there are
+};
+
+inline constexpr std::size_t AlgorithmCount = static_cast<std::size_t>(TAlgorithm::Count);
+
+using TAlgorithmSet = std::bitset<AlgorithmCount>;
+
+// Every algorithm, in table order.
+inline constexpr std::array<TAlgorithm, AlgorithmCount> AllAlgorithms = [] {
+    std::array<TAlgorithm, AlgorithmCount> ids{};
+    for (std::size_t i = 0; i < AlgorithmCount; ++i)
+        ids[i] = static_cast<TAlgorithm>(i);
+    return ids;
+}();
+
+constexpr std::size_t AlgorithmIndex(TAlgorithm algorithm)
+{
+    return static_cast<std::size_t>(algorithm);
+}
+
+// A digest buffer, large enough for every algorithm: the digest occupies its first DigestBytes bytes.
+using TDigestValue = std::array<uint8_t, 64>;
+
+struct TAlgorithmRow
+{
+    TAlgorithm Id;
+    std::string_view ShownName; // as the window and its report show it: "SHA-256"
+    std::string_view Tag;       // in tagged lines, in settings files and on the command line: "SHA256"
+    uint8_t DigestBytes;
+    // How list files are named after it ("sha256": <file>.sha256, <file>.sha256sum, SHA256SUMS,
+    // sha256sum.txt); empty where lists of it go by another name (CRC-32's .sfv).
+    std::string_view ListStem;
+    // Other tags a checksum list may give it: the forms OpenSSL and other tools print ("SHA-256").
+    std::array<std::string_view, 2> TagAliases;
+    // Its Subresource Integrity prefix ("sha256-"), where that form exists.
+    std::string_view IntegrityPrefix;
+    // A match alone does not protect against forgery: the window says so beside the verdict.
+    bool Weak;
+
+    constexpr std::size_t HexDigits() const { return std::size_t{DigestBytes} * 2; }
+};
+
+inline constexpr std::array<TAlgorithmRow, AlgorithmCount> AlgorithmTable = {{
+    {TAlgorithm::Crc32, "CRC32", "CRC32", 4, "", {}, "", true},
+    {TAlgorithm::Md5, "MD5", "MD5", 16, "md5", {}, "", true},
+    {TAlgorithm::Sha1, "SHA-1", "SHA1", 20, "sha1", {"SHA-1"}, "", true},
+    {TAlgorithm::Sha256, "SHA-256", "SHA256", 32, "sha256", {"SHA-256", "SHA2-256"}, "sha256-", false},
+    {TAlgorithm::Sha512, "SHA-512", "SHA512", 64, "sha512", {"SHA-512", "SHA2-512"}, "sha512-", false},
+}};
+
+constexpr const TAlgorithmRow& AlgorithmRow(TAlgorithm algorithm)
+{
+    return AlgorithmTable[AlgorithmIndex(algorithm)];
+}
+
+// A row left out of the table would leave its place default-made, taken for CRC-32.
+static_assert([] {
+    for (std::size_t i = 0; i < AlgorithmCount; ++i)
+        if (AlgorithmIndex(AlgorithmTable[i].Id) != i)
+            return false;
+    return true;
+}());
+
+// A bare hex string names its algorithm by its length alone: no two rows may share one.
+static_assert([] {
+    for (std::size_t i = 0; i < AlgorithmCount; ++i)
+        for (std::size_t j = i + 1; j < AlgorithmCount; ++j)
+            if (AlgorithmTable[i].DigestBytes == AlgorithmTable[j].DigestBytes)
+                return false;
+    return true;
+}());
+
+// The algorithm whose digest has that many hex digits, if any: only for a bare hex string, whose
+// algorithm nothing else names.
+std::optional<TAlgorithm> AlgorithmOfHexDigits(std::size_t hexDigits);
+
+// The algorithm whose tag is exactly this one.
+std::optional<TAlgorithm> AlgorithmOfTag(std::string_view tag);
+
+// The algorithm whose tag this is regardless of case (crc32, Sha512, ...): the command line's names.
+std::optional<TAlgorithm> AlgorithmOfTagAnyCase(std::string_view tag);
+
+// The algorithm whose tag or tag alias is exactly this one ("SHA256", "SHA-256", "SHA2-256").
+std::optional<TAlgorithm> AlgorithmOfListTag(std::string_view tag);
+
+} // namespace quorvel

@@ -1,0 +1,39 @@
+// Hex text of digests: the one encoder, the digit test and case folding that everyone shares.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+inline constexpr bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Lower-case hex of count bytes in their order, two digits per byte.
+inline std::string HexOfBytes(const uint8_t* bytes, std::size_t count)
+{
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += Digits[bytes[i] >> 4];
+        text += Digits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+// The same digits in lower case.
+inline std::string LowerHex(std::string_view hex)
+{
+    std::string lower(hex);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'F')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+} // namespace quorvel
