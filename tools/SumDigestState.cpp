@@ -3,6 +3,7 @@
 
 #include "AlgorithmRoutines.h"
 #include "CRC32.h"
+#include "HexText.h"
 #include "SumFormat.h"
 
 #include <climits>
@@ -42,7 +43,7 @@ std::string TSumDigestState::Finish()
     }
     TDigestValue digest{};
     descriptor_->Final(context_, digest);
-    return HexText(digest.data(), descriptor_->DigestLength);
+    return HexOfBytes(digest.data(), descriptor_->DigestLength);
 }
 
 } // namespace quorvel

@@ -2,36 +2,17 @@
 #include "SumFormat.h"
 
 #include "Hash.h"
+#include "HexText.h"
 #include "NameQuoting.h"
 
 #include <cstring>
 
 namespace quorvel {
-namespace {
-
-constexpr char HexDigits[] = "0123456789abcdef";
-
-} // namespace
-
-std::string HexText(const uint8_t* bytes, size_t count)
-{
-    std::string text;
-    text.reserve(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-        text += HexDigits[bytes[i] >> 4];
-        text += HexDigits[bytes[i] & 0x0F];
-    }
-    return text;
-}
-
 std::string Crc32Text(uint32_t crc)
 {
-    std::string text(8, '0');
-    for (int digit = 7; digit >= 0; --digit) {
-        text[static_cast<size_t>(digit)] = HexDigits[crc & 0x0F];
-        crc >>= 4;
-    }
-    return text;
+    const uint8_t bigEndian[] = {static_cast<uint8_t>(crc >> 24), static_cast<uint8_t>(crc >> 16),
+                                 static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc)};
+    return HexOfBytes(bigEndian, sizeof bigEndian);
 }
 
 bool NameNeedsEscape(std::string_view name)

@@ -1,4 +1,4 @@
-// The text quorvel-sum writes: hex digests, result lines as md5sum and its kin write them, failure lines.
+// The text quorvel-sum writes: CRC digests, result lines as md5sum and its kin write them, failure lines.
 #pragma once
 
 #include "SumAlgorithm.h"
@@ -12,8 +12,6 @@ namespace quorvel {
 
 inline constexpr std::string_view SumProgramName = "quorvel-sum";
 
-// Lower-case hex, two digits per byte in the order given.
-std::string HexText(const uint8_t* bytes, size_t count);
 // The CRC as one 32-bit number: eight digits, most significant first.
 std::string Crc32Text(uint32_t crc);
 

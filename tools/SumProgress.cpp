@@ -1,6 +1,8 @@
 // Drawing and clearing quorvel-sum's progress line from a thread of its own.
 #include "SumProgress.h"
 
+#include "ProgressFigures.h"
+
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
@@ -18,29 +20,31 @@ constexpr const char* ClearToEnd = "\r\x1b[K";
 std::string ByteText(double bytes)
 {
     static const char* const Units[] = {"B", "kB", "MB", "GB", "TB"};
-    size_t unit = 0;
-    while (bytes >= 1000 && unit + 1 < std::size(Units)) {
-        bytes /= 1000;
-        ++unit;
-    }
+    static_assert(std::size(Units) == ByteUnitCount);
+    const TScaledBytes scaled = ScaleBytes(bytes);
     char text[32];
-    if (unit == 0 || bytes >= 99.95)
-        std::snprintf(text, sizeof text, "%.0f %s", bytes, Units[unit]);
+    if (scaled.Whole)
+        std::snprintf(text, sizeof text, "%.0f %s", scaled.Value, Units[scaled.Unit]);
     else
-        std::snprintf(text, sizeof text, "%.1f %s", bytes, Units[unit]);
+        std::snprintf(text, sizeof text, "%.1f %s", scaled.Value, Units[scaled.Unit]);
     return text;
 }
 
 std::string TimeText(double seconds)
 {
-    const long long whole = std::max(0LL, static_cast<long long>(std::ceil(seconds)));
+    const TDurationParts parts = SplitDuration(seconds);
     char text[32];
-    if (whole < 60)
-        std::snprintf(text, sizeof text, "%lld s", whole);
-    else if (whole < 3600)
-        std::snprintf(text, sizeof text, "%lld min %02lld s", whole / 60, whole % 60);
-    else
-        std::snprintf(text, sizeof text, "%lld h %02lld min", whole / 3600, whole / 60 % 60);
+    switch (parts.Form) {
+    case TDurationForm::Seconds:
+        std::snprintf(text, sizeof text, "%lld s", parts.Major);
+        break;
+    case TDurationForm::MinutesSeconds:
+        std::snprintf(text, sizeof text, "%lld min %02lld s", parts.Major, parts.Minor);
+        break;
+    case TDurationForm::HoursMinutes:
+        std::snprintf(text, sizeof text, "%lld h %02lld min", parts.Major, parts.Minor);
+        break;
+    }
     return text;
 }
 
@@ -48,20 +52,16 @@ std::string TimeText(double seconds)
 
 std::string SumProgressText(size_t job, size_t jobs, uint64_t bytesRead, int64_t totalBytes, double seconds)
 {
-    const double bytes = static_cast<double>(bytesRead);
-    const double speed = seconds > 0 ? bytes / seconds : 0;
+    const TProgressFigures figures = ProgressFigures(bytesRead, totalBytes, seconds);
     char text[160];
-    if (totalBytes < 0) {
-        std::snprintf(text, sizeof text, "[%zu/%zu] %s %s/s", job + 1, jobs, ByteText(bytes).c_str(),
-                      ByteText(speed).c_str());
+    if (figures.Fraction < 0) {
+        std::snprintf(text, sizeof text, "[%zu/%zu] %s %s/s", job + 1, jobs,
+                      ByteText(static_cast<double>(bytesRead)).c_str(), ByteText(figures.Speed).c_str());
         return text;
     }
-    const double total = static_cast<double>(totalBytes);
-    const double share = totalBytes == 0 ? 1 : std::min(bytes / total, 1.0);
-    const std::string left =
-        speed > 0 ? TimeText((total - std::min(bytes, total)) / speed) : std::string("?");
-    std::snprintf(text, sizeof text, "[%zu/%zu] %d%% %s/s %s left", job + 1, jobs,
-                  static_cast<int>(std::floor(share * 100)), ByteText(speed).c_str(), left.c_str());
+    const std::string left = figures.SecondsLeft >= 0 ? TimeText(figures.SecondsLeft) : std::string("?");
+    std::snprintf(text, sizeof text, "[%zu/%zu] %d%% %s/s %s left", job + 1, jobs, figures.Percent,
+                  ByteText(figures.Speed).c_str(), left.c_str());
     return text;
 }
 

@@ -2,8 +2,12 @@
 // against the table, so that a row added there cannot be left out of them.
 #include "Algorithms.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,13 +25,21 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
-std::string Lower(std::string_view text)
+// Tags are ASCII: the command line takes them in lower case.
+std::string Lower(std::string_view tag)
 {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string lower;
+    std::transform(tag.begin(), tag.end(), std::back_inserter(lower),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return lower;
+}
+
+std::string Joined(std::initializer_list<std::string_view> parts)
+{
+    std::string joined;
+    for (const std::string_view part : parts)
+        joined.append(part);
+    return joined;
 }
 
 // The names of the command line in table order, joined as the texts write a list: "a, b or c".
@@ -36,8 +48,8 @@ std::string NameList()
     std::string list;
     for (std::size_t i = 0; i < AlgorithmCount; ++i) {
         if (i > 0)
-            list += i + 1 == AlgorithmCount ? " or " : ", ";
-        list += Lower(AlgorithmTable[i].Tag);
+            list.append(i + 1 == AlgorithmCount ? " or " : ", ");
+        list.append(Lower(AlgorithmTable[i].Tag));
     }
     return list;
 }
@@ -47,24 +59,28 @@ std::string TagOrder()
 {
     std::string list;
     for (const TAlgorithmRow& row : AlgorithmTable)
-        list += (list.empty() ? "" : ", ") + std::string(row.Tag);
+        list.append(list.empty() ? "" : ", ").append(row.Tag);
     return list;
 }
 
 TEST(AlgorithmTable, QuorvelSumTextsNameEveryRow)
 {
     const std::string usage = FileText(QUORVEL_SOURCE_DIR "/tools/SumUsage.cpp");
-    EXPECT_NE(usage.find("compute NAME: " + NameList() + ";"), std::string::npos) << NameList();
-    EXPECT_NE(usage.find("in the order " + TagOrder() + "."), std::string::npos) << TagOrder();
+    const std::string names = NameList();
+    const std::string order = TagOrder();
+    EXPECT_NE(usage.find(Joined({"compute NAME: ", names, ";"})), std::string::npos) << names;
+    EXPECT_NE(usage.find(Joined({"in the order ", order, "."})), std::string::npos) << order;
 
     const std::string arguments = FileText(QUORVEL_SOURCE_DIR "/tools/SumArguments.cpp");
-    EXPECT_NE(arguments.find("(choose " + NameList() + ")"), std::string::npos) << NameList();
+    EXPECT_NE(arguments.find(Joined({"(choose ", names, ")"})), std::string::npos) << names;
 
     const std::string manual = FileText(QUORVEL_SOURCE_DIR "/docs/man/quorvel-sum.1");
-    EXPECT_NE(manual.find("in the order " + TagOrder() + "."), std::string::npos) << TagOrder();
-    for (const TAlgorithmRow& row : AlgorithmTable)
-        EXPECT_TRUE(std::regex_search(manual, std::regex("\n\\.BR? " + Lower(row.Tag) + "( |,|\\.|\n)")))
+    EXPECT_NE(manual.find(Joined({"in the order ", order, "."})), std::string::npos) << order;
+    for (const TAlgorithmRow& row : AlgorithmTable) {
+        const std::string lower = Lower(row.Tag);
+        EXPECT_TRUE(std::regex_search(manual, std::regex(Joined({"\n\\.BR? ", lower, "( |,|\\.|\n)"}))))
             << row.Tag;
+    }
 
     const std::string completion = FileText(QUORVEL_SOURCE_DIR "/resources/quorvel-sum.bash-completion");
     std::smatch words;
@@ -72,7 +88,7 @@ TEST(AlgorithmTable, QuorvelSumTextsNameEveryRow)
         std::regex_search(completion, words, std::regex("--algorithm\\)\\s*\n[^\n]*compgen -W '([^']*)'")));
     std::string expected;
     for (const TAlgorithmRow& row : AlgorithmTable)
-        expected += (expected.empty() ? "" : " ") + Lower(row.Tag);
+        expected.append(expected.empty() ? "" : " ").append(Lower(row.Tag));
     EXPECT_EQ(words[1].str(), expected);
 }
 

@@ -2,6 +2,7 @@
 #include "SumFormat.h"
 
 #include "ChecksumList.h"
+#include "HexText.h"
 #include "NameQuoting.h"
 #include "SumCheckText.h"
 
@@ -13,7 +14,7 @@ namespace {
 TEST(SumFormatTest, HexIsLowerCaseAndCrcKeepsEightDigits)
 {
     const uint8_t bytes[] = {0x00, 0xAB, 0x0F, 0xF0};
-    EXPECT_EQ(HexText(bytes, sizeof bytes), "00ab0ff0");
+    EXPECT_EQ(HexOfBytes(bytes, sizeof bytes), "00ab0ff0");
     EXPECT_EQ(Crc32Text(0xCBF43926), "cbf43926");
     EXPECT_EQ(Crc32Text(0x0000ABCD), "0000abcd");
     EXPECT_EQ(Crc32Text(0), "00000000");

@@ -3,6 +3,7 @@
 #include "SumRunner.h"
 
 #include "CRC32.h"
+#include "HexText.h"
 #include "MD5.h"
 #include "SHA1.h"
 #include "SHA256.h"
@@ -23,7 +24,7 @@ std::string EngineHex(TAlgorithm algorithm, const std::string& fileName)
     uint16_t code = 0;
     const auto entry = [&](auto file, auto digest) {
         file(fileName, digest, buffer.data(), static_cast<uint16_t>(buffer.size()), code);
-        return HexText(digest.data(), digest.size());
+        return HexOfBytes(digest.data(), digest.size());
     };
     switch (algorithm) {
     case TAlgorithm::Crc32: {
@@ -39,6 +40,8 @@ std::string EngineHex(TAlgorithm algorithm, const std::string& fileName)
         return entry(SHA256File, TSHA256Digest{});
     case TAlgorithm::Sha512:
         return entry(SHA512File, TSHA512Digest{});
+    case TAlgorithm::Count:
+        break;
     }
     return {};
 }
