@@ -9,7 +9,7 @@ ASAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=addr
 TSAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread "-DQUORVEL_PARTS=engine;tools"
 FUZZ_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
               -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_FUZZ=ON \
-              "-DQUORVEL_PARTS=engine;platform;checksums"
+              "-DQUORVEL_PARTS=engine;platform;checksums;tools"
 # The engine and quorvel-sum with their tests, cross-built for 64-bit ARM and run under qemu: once on an
 # emulated CPU with every extension, once on a Cortex-A72 (no SHA-512 instructions), so every AArch64
 # back end and every fallback runs. The 4 GiB read (label slow) stays with the native suite.
@@ -77,6 +77,7 @@ fuzz: fuzz-build
 	@for f in $(FUZZERS); do \
 	  echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
 	  $(BUILD)-fuzz/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    $$(test $$f = ChecksumTextFuzzer && echo -max_len=65536) \
 	    -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/fuzz/$$f- \
 	    $(BUILD)-fuzz/fuzz/corpus/$$f fuzz/seeds/$$f || exit 1; \
 	done

@@ -143,6 +143,9 @@ check_files() {
     [[ "$(sed -n 1p "$root/usr/share/doc/quorvel/copyright")" == \
         'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
         fail "the copyright file is not in Debian's machine-readable format"
+    grep -qx 'License: MIT' "$root/usr/share/doc/quorvel/copyright" ||
+        fail "the copyright file does not give the MIT licence"
+    grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo gives no MIT project licence"
 
     # Each manual page renders without a warning from man or groff, and carries the package's version.
     local page rendered
