@@ -69,11 +69,12 @@ check_build() {
         [[ "$(dpkg-deb -f "$deb" "${field%%:*}")" == "${field#*:}" ]] ||
             fail "the control field ${field%%:*} is '$(dpkg-deb -f "$deb" "${field%%:*}")', not '${field#*:}'"
     done
-    # Computed by dpkg-shlibdeps from the binaries: the C library and the Qt libraries the window links.
+    # Computed by dpkg-shlibdeps from the binaries: the C library, the Qt libraries the window links, and
+    # GPGME (quorvel-sum checks signatures with it), whose own Depends bring GnuPG.
     local depends names
     depends=$(dpkg-deb -f "$deb" Depends)
     names=" $(sed -E 's/ \([^)]*\)//g; s/,//g' <<<"$depends") "
-    for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+    for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libgpgme11; do
         [[ "$names" == *" $library "* ]] || fail "Depends lacks $library: '$depends'"
     done
 
@@ -143,6 +144,9 @@ check_files() {
     [[ "$(sed -n 1p "$root/usr/share/doc/quorvel/copyright")" == \
         'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
         fail "the copyright file is not in Debian's machine-readable format"
+    grep -qx 'License: MIT' "$root/usr/share/doc/quorvel/copyright" ||
+        fail "the copyright file does not give the MIT licence"
+    grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo gives no MIT project licence"
 
     # Each manual page renders without a warning from man or groff, and carries the package's version.
     local page rendered

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the quorvel-sum program end to end and holds its output against coreutils, byte for byte.
-# Usage: quorvel-sum-cli.sh QUORVEL_SUM GROUP   (GROUP: coreutils, errors, streams, sparse)
+# Usage: quorvel-sum-cli.sh QUORVEL_SUM GROUP   (GROUP: coreutils, errors, streams, shared, sparse)
 set -uo pipefail
 
-groups="coreutils errors streams sparse"
+groups="coreutils errors streams shared sparse"
 # shellcheck source=sum-test-lib.sh
 source "$(dirname "$0")/sum-test-lib.sh"
+source_root=$(realpath "$(dirname "$0")/../..")
 
 # Fixtures: the empty file, a short text, exactly one read block, a few MB, and names that need care.
 make_fixtures() {
@@ -101,6 +102,15 @@ group_errors() {
     head -1 out | grep -q '^Usage: quorvel-sum ' || fail "--help prints usage to stdout"
     [[ ! -s err ]] || fail "--help writes nothing on stderr"
 
+    # --version in GNU's form: name and the version typed in project(), copyright, licence.
+    local version
+    version=$(sed -nE 's/^project\(Quorvel VERSION ([0-9.]+).*/\1/p' "$source_root/CMakeLists.txt")
+    "$sum" --version >out 2>err
+    [[ $? -eq 0 ]] || fail "--version exits 0"
+    printf 'quorvel-sum (Quorvel) %s\nCopyright (C) 2026 The Quorvel developers\nLicense MIT: <https://opensource.org/licenses/MIT>.\nThis is free software: you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n' "$version" >expected
+    same "--version in GNU's form" expected out
+    [[ ! -s err ]] || fail "--version writes nothing on stderr"
+
     local arguments expected_line
     while IFS='|' read -r arguments expected_line; do
         # shellcheck disable=SC2086 # the table's arguments are split on purpose
@@ -163,6 +173,35 @@ group_streams() {
     [[ $? -eq 1 ]] || fail "closed standard input gives exit status 1"
     printf 'quorvel-sum: -: Bad file descriptor\n' >expected
     same "closed standard input is reported, not hashed" expected err
+}
+
+# Two programs writing to one pipe, as xargs -P2 or find -exec ... + make them: each line is one write, so
+# every line arrives whole. More lines than the pipe holds, so that both writers wait on it and take turns.
+group_shared() {
+    make_fixtures
+    local a=() b=() i
+    for ((i = 0; i < 4000; i++)); do
+        a+=(empty)
+        b+=(abc)
+    done
+    { "$sum" -a md5 -- "${a[@]}" & "$sum" -a md5 -- "${b[@]}" & wait; } | LC_ALL=C sort | uniq -c >actual
+    printf '%7d %s\n' 4000 "$(md5sum abc)" 4000 "$(md5sum empty)" >expected
+    same "digest lines of two writers on one pipe" expected actual
+
+    md5sum -- "${a[@]}" >a.md5
+    md5sum -- "${b[@]}" >b.md5
+    { "$sum" -c a.md5 & "$sum" -c b.md5 & wait; } | LC_ALL=C sort | uniq -c >actual
+    printf '%7d %s\n' 4000 'abc: OK' 4000 'empty: OK' >expected
+    same "check results of two writers on one pipe" expected actual
+
+    for ((i = 0; i < 4000; i++)); do
+        a[i]=missing-a
+        b[i]=missing-b
+    done
+    { "$sum" -a md5 -- "${a[@]}" & "$sum" -a md5 -- "${b[@]}" & wait; } 2>&1 >/dev/null | LC_ALL=C sort |
+        uniq -c >actual
+    printf '%7d quorvel-sum: %s: No such file or directory\n' 4000 missing-a 4000 missing-b >expected
+    same "error lines of two writers on one pipe" expected actual
 }
 
 # Slow: reads 4 GiB of zeros. Lengths past 2^32 bytes must reach the count and the loop intact.

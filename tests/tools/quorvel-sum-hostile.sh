@@ -2,10 +2,10 @@
 # Hostile inputs for the quorvel-sum program: awkward names and deep paths, links and unreadable files,
 # files that change while they are read, inputs that never end. Each must end in digest lines or one stderr
 # line per failed file, never a crash, a hang that an interrupt cannot end, or a wrong digest.
-# Usage: quorvel-sum-hostile.sh QUORVEL_SUM GROUP   (GROUP: names, links, changing, endless)
+# Usage: quorvel-sum-hostile.sh QUORVEL_SUM GROUP   (GROUP: names, links, changing, endless, long)
 set -uo pipefail
 
-groups="names links changing endless"
+groups="names links changing endless long"
 # shellcheck source=sum-test-lib.sh
 source "$(dirname "$0")/sum-test-lib.sh"
 
@@ -189,6 +189,24 @@ group_endless() {
         [[ $status -eq 130 ]] || fail "$input: an interrupt ends the program (status $status, expected 130)"
         [[ ! -s out ]] || fail "$input: no digest line for an input that never ended"
     done
+}
+
+# A list of ten million lines, checked under a memory limit far below what holding it would take: it is
+# read as it streams, one group of lines naming one file at a time.
+group_long() {
+    cd "$work" || exit 1
+    printf 'ok' >ok.txt
+    local good bad
+    good=$(sha256sum <ok.txt | cut -c1-64)
+    if [[ ${good:0:1} == 0 ]]; then bad=1${good:1}; else bad=0${good:1}; fi
+    { yes "$good  ok.txt" | head -n 9999999; printf '%s  ok.txt\n' "$bad"; } |
+        (ulimit -v 524288 && exec "$sum" -a sha256 --quiet -c -) >out 2>err
+    local status=$?
+    [[ $status -eq 1 ]] || fail "ten million lines: exit status $status, expected 1"
+    printf 'ok.txt: FAILED\n' >expected
+    same "ten million lines: the one mismatch" expected out
+    printf 'quorvel-sum: WARNING: 1 computed checksum did NOT match\n' >expected
+    same "ten million lines: the summary" expected err
 }
 
 run_group
