@@ -169,7 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rules.GnuSpacing = static_cast<TGnuSpacing>(input.ConsumeIntegralInRange<uint8_t>(0, 2));
     const bool firstLine = input.ConsumeBool();
     const TAlgorithmSet accepted(input.ConsumeIntegral<uint8_t>());
-    const TAlgorithm written = AllAlgorithms[input.ConsumeIntegralInRange<size_t>(0, AlgorithmCount - 1)];
+    // A list read for a named algorithm holds lines of that one.
+    const TAlgorithm anyAlgorithm =
+        AllAlgorithms[input.ConsumeIntegralInRange<size_t>(0, AlgorithmCount - 1)];
+    const TAlgorithm written = rules.Algorithm.value_or(anyAlgorithm);
     const bool tagged = input.ConsumeBool();
     const uint8_t listKinds = input.ConsumeIntegral<uint8_t>();
     const std::string text = input.ConsumeRemainingBytesAsString();
