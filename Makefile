@@ -55,7 +55,7 @@ test-asan: deps
 test-tsan: deps
 	@cmake -S . -B $(BUILD)-tsan $(TSAN_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-tsan
-	@cd $(BUILD)-tsan && ctest --output-on-failure -j2 --timeout 1200 -R '$(TSAN_TESTS)'
+	@cd $(BUILD)-tsan && ctest --output-on-failure -j2 --timeout 1200 --no-tests=error -R '$(TSAN_TESTS)'
 
 test-arm64: deps
 	@scripts/arm64-devel-files $(BUILD)-arm64/arm64-devel
