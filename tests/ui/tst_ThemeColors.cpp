@@ -92,9 +92,9 @@ std::unique_ptr<TMainForm> ThemeColorsTest::OpenWindowWithMarks()
 {
     Settings = SettingsValues{};
     auto form = std::make_unique<TMainForm>();
-    form->LabelFileInfo->setText(QStringLiteral("3 octets"));
-    form->EditFileName->setText(QStringLiteral("/tmp/abc.txt"));
-    form->EditCompare->setText(QStringLiteral("900150983cd24fb0"));
+    form->LabelFileInfo()->setText(QStringLiteral("3 octets"));
+    form->EditFileName()->setText(QStringLiteral("/tmp/abc.txt"));
+    form->EditCompare()->setText(QStringLiteral("900150983cd24fb0"));
     // A match, a mismatch and a failure text, as the comparison and the jobs mark them.
     SetFieldFontColor(form->Row(TAlgorithm::Md5).Edit, FieldGreen);
     SetFieldFontColor(form->Row(TAlgorithm::Sha1).Edit, FieldRed);
@@ -107,18 +107,18 @@ QList<TextOnGround> ThemeColorsTest::Texts(const TMainForm& form) const
 {
     const QColor window = form.palette().color(QPalette::Window);
     QList<TextOnGround> texts;
-    for (const QLabel* label : {form.LabelPrgName, form.LabelCopyR, form.LBL_File, form.LabelFileInfo,
-                                form.LBL_Drag, form.LBL_Compare, form.Row(TAlgorithm::Crc32).Colon}) {
+    for (const QLabel* label : {form.LabelPrgName(), form.LabelCopyR(), form.LBL_File(), form.LabelFileInfo(),
+                                form.LBL_Drag(), form.LBL_Compare(), form.Row(TAlgorithm::Crc32).Colon}) {
         texts.append({label->objectName(), label->palette().color(QPalette::WindowText), window});
     }
-    texts.append({QStringLiteral("ASLink"), form.ASLink->fontColor(), window});
-    texts.append({QStringLiteral("ASLink under the mouse"), form.ASLink->linkColor(), window});
+    texts.append({QStringLiteral("ASLink"), form.ASLink()->fontColor(), window});
+    texts.append({QStringLiteral("ASLink under the mouse"), form.ASLink()->linkColor(), window});
     texts.append({QStringLiteral("CheckCRC32"),
                   form.Row(TAlgorithm::Crc32).Check->palette().color(QPalette::WindowText), window});
     for (const TCaseEdit* field :
-         {form.EditFileName, form.Row(TAlgorithm::Crc32).Edit, form.Row(TAlgorithm::Md5).Edit,
+         {form.EditFileName(), form.Row(TAlgorithm::Crc32).Edit, form.Row(TAlgorithm::Md5).Edit,
           form.Row(TAlgorithm::Sha1).Edit, form.Row(TAlgorithm::Sha512).Edit,
-          static_cast<TCaseEdit*>(form.EditCompare)}) {
+          static_cast<TCaseEdit*>(form.EditCompare())}) {
         texts.append({field->objectName(), field->palette().color(QPalette::Text),
                       field->palette().color(QPalette::Base)});
     }
@@ -128,10 +128,10 @@ QList<TextOnGround> ThemeColorsTest::Texts(const TMainForm& form) const
 void ThemeColorsTest::theDesignedColoursStayOnTheLightDefault()
 {
     auto form = OpenWindowWithMarks();
-    QCOMPARE(form->LBL_File->palette().color(QPalette::WindowText), DesignNavy);
-    QCOMPARE(form->LBL_Compare->palette().color(QPalette::WindowText), DesignNavy);
-    QCOMPARE(form->LBL_Drag->palette().color(QPalette::WindowText), DesignSilver);
-    QCOMPARE(form->ASLink->fontColor(), DesignNavy);
+    QCOMPARE(form->LBL_File()->palette().color(QPalette::WindowText), DesignNavy);
+    QCOMPARE(form->LBL_Compare()->palette().color(QPalette::WindowText), DesignNavy);
+    QCOMPARE(form->LBL_Drag()->palette().color(QPalette::WindowText), DesignSilver);
+    QCOMPARE(form->ASLink()->fontColor(), DesignNavy);
     QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Md5).Edit), FieldGreen);
     QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Sha1).Edit), FieldRed);
     QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Crc32).Edit), FieldBlack);
