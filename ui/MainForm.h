@@ -312,6 +312,9 @@ private:
     void TakeReference(TReference reference);
     // Paints a result field, the logo and their words as the comparison says.
     void PaintComparison(TCaseEdit* field, const TDigestComparison& comparison);
+    // A field that holds no result any more (its job started or failed): its marks and verdict go, and
+    // the logo's too when the reference is of its algorithm. Other fields keep theirs.
+    void WithdrawVerdict(TCaseEdit* field);
     // Sets a field's verdict (tooltip, accessible description) and announces it when it changed.
     void ShowVerdict(QWidget* widget, const QString& verdict);
     // Takes a field's comparison colour, marks and verdict away; a changed file's red stays.

@@ -148,6 +148,16 @@ void TMainForm::PaintComparison(TCaseEdit* field, const TDigestComparison& compa
     ShowVerdict(ImgLogo_, verdict);
 }
 
+void TMainForm::WithdrawVerdict(TCaseEdit* field)
+{
+    field->setCharMarks({});
+    ShowVerdict(field, {});
+    if (reference_.Algorithm && Row(*reference_.Algorithm).Edit == field) {
+        ShowLogo(*this, LogoGrey);
+        ShowVerdict(ImgLogo_, {});
+    }
+}
+
 void TMainForm::ClearCompareMark(TCaseEdit* field)
 {
     field->setCharMarks({});

@@ -27,8 +27,9 @@ void TMainForm::ShowJobError(TCaseEdit* field, uint16_t errorCode)
 {
     field->setCharCase(TEditCharCase::ecNormal);
     field->setText(JobErrorText(errorCode));
-    // A failure says no verdict: the last result's words go; the failure text is red until the next one.
-    RefreshComparison();
+    // A failure says no verdict: the last result's words go; the failure text is red until the next
+    // evaluation.
+    WithdrawVerdict(field);
     SetFieldFontColor(field, FieldRed);
 }
 

@@ -62,8 +62,9 @@ void TMainForm::StartJob(TAlgorithm algorithm, const QByteArray& fileName)
     SetBusyControls();
     row.Edit->setText(LoadStr(strings::Running));
     row.Edit->SetChangedMark(false);
-    // The running text is no digest: the field's colour and verdict of the last result go now.
-    RefreshComparison();
+    // The running text is no result: the last one's colour and verdict go now.
+    SetFieldFontColor(row.Edit, FieldBlack);
+    WithdrawVerdict(row.Edit);
     auto* worker = new TDigestThread(algorithm);
     row.Job = worker;
     worker->SetFileName(fileName);
