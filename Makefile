@@ -9,7 +9,7 @@ ASAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=addr
 TSAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread "-DQUORVEL_PARTS=engine;tools"
 FUZZ_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
               -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_FUZZ=ON \
-              "-DQUORVEL_PARTS=engine;platform;checksums"
+              "-DQUORVEL_PARTS=engine;platform;checksums;tools"
 # What runs under ThreadSanitizer: the tests that digest files on several threads and stop them, and
 # quorvel-sum's hand-over of blocks between its threads.
 TSAN_TESTS := FileDriver|EngineConcurrency|BlockRing|SumRunner
@@ -45,7 +45,7 @@ test-asan: deps
 test-tsan: deps
 	@cmake -S . -B $(BUILD)-tsan $(TSAN_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-tsan
-	@cd $(BUILD)-tsan && ctest --output-on-failure -j2 --timeout 1200 -R '$(TSAN_TESTS)'
+	@cd $(BUILD)-tsan && ctest --output-on-failure -j2 --timeout 1200 --no-tests=error -R '$(TSAN_TESTS)'
 
 fuzz-build: deps
 	@cmake -S . -B $(BUILD)-fuzz $(FUZZ_FLAGS) >/dev/null
@@ -59,6 +59,7 @@ fuzz: fuzz-build
 	@for f in $(FUZZERS); do \
 	  echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
 	  $(BUILD)-fuzz/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    $$(test $$f = ChecksumTextFuzzer && echo -max_len=65536) \
 	    -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/fuzz/$$f- \
 	    $(BUILD)-fuzz/fuzz/corpus/$$f fuzz/seeds/$$f || exit 1; \
 	done

@@ -74,8 +74,10 @@ bool SetName(TChecksumEntry& entry, std::string_view name, bool escaped)
     return true;
 }
 
-// "HEX  name", "HEX *name", and the single blank or tab other tools put between them.
-std::optional<TChecksumEntry> ParseGnu(std::string_view line, bool escaped, const TChecksumLineRules& rules)
+// "HEX  name", "HEX *name" (the blank or star is the mode mark), and "HEX name" without a mark, each
+// with a blank or a tab after the digest; rules.GnuSpacing says which of these the list holds.
+std::optional<TChecksumEntry> ParseGnu(std::string_view line, bool escaped, const TChecksumLineRules& rules,
+                                       TGnuSpacing& spacing)
 {
     const size_t digits = HexRun(line);
     if (digits == 0 || digits >= line.size() || !IsBlank(line[digits]))
@@ -84,8 +86,12 @@ std::optional<TChecksumEntry> ParseGnu(std::string_view line, bool escaped, cons
     if (!algorithm)
         return std::nullopt;
     std::string_view name = line.substr(digits + 1);
-    // The mode mark (' ' text, '*' binary) stands before a name, never for one.
-    if (name.size() > 1 && (name[0] == ' ' || name[0] == '*'))
+    // A single character after the separator is a name, never a mark standing before nothing.
+    const bool marked = name.size() > 1 && (name[0] == ' ' || name[0] == '*');
+    spacing = marked ? TGnuSpacing::Standard : TGnuSpacing::Reversed;
+    if (rules.GnuSpacing == TGnuSpacing::Standard && !marked)
+        return std::nullopt;
+    if (marked && rules.GnuSpacing != TGnuSpacing::Reversed)
         name.remove_prefix(1);
     TChecksumEntry entry{*algorithm, LowerHex(line.substr(0, digits)), {}, TChecksumLineForm::Gnu};
     if (!SetName(entry, name, escaped))
@@ -147,6 +153,38 @@ std::optional<TChecksumEntry> ParseSfv(std::string_view line)
     return TChecksumEntry{TAlgorithm::Crc32, LowerHex(crc), std::string(name), TChecksumLineForm::Sfv};
 }
 
+// The algorithm an improper line was meant for: the one named, else its tag's, else the one of the
+// length of the digest it starts with.
+std::optional<TAlgorithm> MeantAlgorithm(std::string_view line, const TChecksumLineRules& rules)
+{
+    if (rules.Algorithm)
+        return rules.Algorithm;
+    const size_t tagEnd = line.find_first_of(" (");
+    if (tagEnd != std::string_view::npos && tagEnd > 0)
+        if (const auto tagged = ChecksumAlgorithmFromTag(line.substr(0, tagEnd)))
+            return tagged;
+    const size_t digits = HexRun(line);
+    if (digits == line.size() || IsBlank(line[digits]))
+        return AlgorithmOfHexDigits(digits);
+    return std::nullopt;
+}
+
+TChecksumLine IgnoredLine()
+{
+    TChecksumLine line;
+    line.Kind = TChecksumLineKind::Ignored;
+    return line;
+}
+
+TChecksumLine EntryLine(TChecksumEntry entry, TGnuSpacing spacing)
+{
+    TChecksumLine line;
+    line.Kind = TChecksumLineKind::Entry;
+    line.Entry = std::move(entry);
+    line.Spacing = spacing;
+    return line;
+}
+
 } // namespace
 
 TChecksumLine ParseChecksumLine(std::string_view line, const TChecksumLineRules& rules, bool firstLine)
@@ -156,30 +194,41 @@ TChecksumLine ParseChecksumLine(std::string_view line, const TChecksumLineRules&
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     if (line.empty())
-        return {TChecksumLineKind::Ignored, {}};
+        return IgnoredLine();
     size_t start = 0;
     while (start < line.size() && IsBlank(line[start]))
         ++start;
     line.remove_prefix(start);
     if (!line.empty() && (line[0] == '#' || line[0] == ';'))
-        return {TChecksumLineKind::Ignored, {}};
+        return IgnoredLine();
 
     const bool sfvAllowed = rules.AllowSfv && (!rules.Algorithm || *rules.Algorithm == TAlgorithm::Crc32);
-    if (sfvAllowed && rules.SfvFirst) {
-        if (auto entry = ParseSfv(line))
-            return {TChecksumLineKind::Entry, std::move(*entry)};
-    }
     const bool escaped = !line.empty() && line[0] == '\\';
     const std::string_view body = escaped ? line.substr(1) : line;
-    if (auto entry = ParseGnu(body, escaped, rules))
-        return {TChecksumLineKind::Entry, std::move(*entry)};
+    TGnuSpacing spacing = TGnuSpacing::Either;
+    if (sfvAllowed && rules.SfvFirst) {
+        // A GNU line with its mode mark ("HEX  name") is one in an SFV list too; only the unmarked
+        // "HEX name" is read as the SFV line it may also be.
+        if (rules.GnuSpacing != TGnuSpacing::Reversed) {
+            TChecksumLineRules marked = rules;
+            marked.GnuSpacing = TGnuSpacing::Standard;
+            if (auto entry = ParseGnu(body, escaped, marked, spacing))
+                return EntryLine(std::move(*entry), spacing);
+        }
+        if (auto entry = ParseSfv(line))
+            return EntryLine(std::move(*entry), TGnuSpacing::Either);
+    }
+    if (auto entry = ParseGnu(body, escaped, rules, spacing))
+        return EntryLine(std::move(*entry), spacing);
     if (auto entry = ParseBsd(body, escaped, rules))
-        return {TChecksumLineKind::Entry, std::move(*entry)};
+        return EntryLine(std::move(*entry), TGnuSpacing::Either);
     if (sfvAllowed && !rules.SfvFirst) {
         if (auto entry = ParseSfv(line))
-            return {TChecksumLineKind::Entry, std::move(*entry)};
+            return EntryLine(std::move(*entry), TGnuSpacing::Either);
     }
-    return {TChecksumLineKind::Improper, {}};
+    TChecksumLine improper;
+    improper.MeantAlgorithm = MeantAlgorithm(body, rules);
+    return improper;
 }
 
 } // namespace quorvel

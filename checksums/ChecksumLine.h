@@ -25,6 +25,15 @@ struct TChecksumEntry
     TChecksumLineForm Form = TChecksumLineForm::Gnu;
 };
 
+// How a GNU line parts digest and name. "HEX  name" and "HEX *name" carry a mode mark before the name;
+// "HEX name", as BSD tools write with -r, has none, so its name may start with a blank or a star.
+enum class TGnuSpacing : uint8_t
+{
+    Either,   // each line read by its own look: a blank or star after the separator is a mode mark
+    Standard, // a mode mark always; a line without one is improperly formatted
+    Reversed  // no mode mark: everything after the one separator is the name
+};
+
 enum class TChecksumLineKind : uint8_t
 {
     Entry,   // a digest and a name
@@ -36,6 +45,12 @@ struct TChecksumLine
 {
     TChecksumLineKind Kind = TChecksumLineKind::Improper;
     TChecksumEntry Entry; // when Kind is Entry
+    // A GNU entry: whether it had a mode mark (Standard) or none (Reversed), so that a list can keep
+    // the spacing of its first GNU line for the others.
+    TGnuSpacing Spacing = TGnuSpacing::Either;
+    // An improperly formatted line: the algorithm it was meant for, when its tag or the length of the
+    // digest it starts with tells.
+    std::optional<TAlgorithm> MeantAlgorithm;
 };
 
 struct TChecksumLineRules
@@ -47,6 +62,8 @@ struct TChecksumLineRules
     bool SfvFirst = false;
     // SFV lines are taken at all (never for a pasted reference, where "name CRC" is no published form).
     bool AllowSfv = true;
+    // The spacing of GNU lines; a list fixes it from its first GNU line.
+    TGnuSpacing GnuSpacing = TGnuSpacing::Either;
 };
 
 // line: without its line feed. A trailing carriage return (lists written with CR LF) is dropped, and

@@ -1,6 +1,7 @@
 // Safe reading of a checksum list: type checked before opening, never blocking, bounded in size.
 #include "ChecksumListFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -27,7 +28,8 @@ std::optional<std::string> ResolveInside(const std::string& canonicalFolder, con
 
 } // namespace
 
-std::optional<std::string> ReadChecksumListFile(const std::string& canonicalFolder, const std::string& name)
+std::optional<std::string> ReadSmallFileInFolder(const std::string& canonicalFolder, const std::string& name,
+                                                 size_t sizeLimit)
 {
     std::string path = canonicalFolder == "/" ? "/" + name : canonicalFolder + "/" + name;
     struct stat facts
@@ -40,7 +42,7 @@ std::optional<std::string> ReadChecksumListFile(const std::string& canonicalFold
             return std::nullopt;
         path = std::move(*target);
     }
-    if (!S_ISREG(facts.st_mode) || facts.st_size > static_cast<off_t>(ChecksumListSizeLimit))
+    if (!S_ISREG(facts.st_mode) || facts.st_size > static_cast<off_t>(sizeLimit))
         return std::nullopt;
 
     // O_NOFOLLOW and O_NONBLOCK: should the name be swapped for a link or a FIFO after the look
@@ -50,10 +52,14 @@ std::optional<std::string> ReadChecksumListFile(const std::string& canonicalFold
         return std::nullopt;
     std::optional<std::string> text;
     if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode)) {
-        std::string content(ChecksumListSizeLimit + 1, '\0');
+        // Sized to the file; grown (up to one byte past the limit) only if it grows while read.
+        const size_t expected = std::min(static_cast<size_t>(facts.st_size), sizeLimit);
+        std::string content(expected + 1, '\0');
         size_t filled = 0;
         bool failed = false;
-        while (filled < content.size()) {
+        while (filled < sizeLimit + 1) {
+            if (filled == content.size())
+                content.resize(std::min(content.size() * 2, sizeLimit + 1));
             const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
             if (got == 0)
                 break;
@@ -66,11 +72,19 @@ std::optional<std::string> ReadChecksumListFile(const std::string& canonicalFold
             filled += static_cast<size_t>(got);
         }
         content.resize(filled);
-        // A list that grew past the limit since the look above is refused like a large one.
-        if (!failed && filled <= ChecksumListSizeLimit && content.find('\0') == std::string::npos)
+        // A file that grew past the limit since the look above is refused like a large one.
+        if (!failed && filled <= sizeLimit)
             text = std::move(content);
     }
     ::close(fd);
+    return text;
+}
+
+std::optional<std::string> ReadChecksumListFile(const std::string& canonicalFolder, const std::string& name)
+{
+    auto text = ReadSmallFileInFolder(canonicalFolder, name, ChecksumListSizeLimit);
+    if (text && text->find('\0') != std::string::npos)
+        return std::nullopt;
     return text;
 }
 

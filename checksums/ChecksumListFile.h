@@ -15,4 +15,9 @@ inline constexpr size_t ChecksumListSizeLimit = 1024 * 1024;
 // canonicalFolder: the folder with every link resolved (realpath).
 std::optional<std::string> ReadChecksumListFile(const std::string& canonicalFolder, const std::string& name);
 
+// The same safe read for any small file beside a list (a detached signature, which is binary): refused
+// when it is no regular file, leads out of the folder, cannot be read or is larger than sizeLimit.
+std::optional<std::string> ReadSmallFileInFolder(const std::string& canonicalFolder, const std::string& name,
+                                                 size_t sizeLimit);
+
 } // namespace quorvel

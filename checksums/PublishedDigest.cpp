@@ -2,6 +2,7 @@
 #include "PublishedDigest.h"
 
 #include "ChecksumLine.h"
+#include "ChecksumList.h"
 #include "ChecksumListFile.h"
 #include "ChecksumListNames.h"
 #include "HexDigits.h"
@@ -23,14 +24,6 @@ struct TCandidateList
 {
     int Rank;
     std::string Name;
-};
-
-struct TFoundLine
-{
-    size_t List; // index into the candidates
-    size_t Line;
-    TAlgorithm Algorithm;
-    std::string Hex;
 };
 
 struct TDirCloser
@@ -65,30 +58,6 @@ std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view li
     if (!algorithm)
         return std::nullopt;
     return std::make_pair(*algorithm, LowerHex(line));
-}
-
-// Every line of the list that names the file.
-void CollectLines(const std::string& text, const TCandidateList& list, size_t listIndex,
-                  std::string_view fileName, std::vector<TFoundLine>& found)
-{
-    TChecksumLineRules rules;
-    rules.SfvFirst = IsSfvListName(list.Name);
-    size_t start = 0;
-    for (size_t number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string_view lineText = std::string_view(text).substr(start, end - start);
-        TChecksumLine line = ParseChecksumLine(lineText, rules, number == 1);
-        if (line.Kind == TChecksumLineKind::Entry && NamesFile(line.Entry.Name, fileName))
-            found.push_back({listIndex, number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
-        // A list made for the file names it already: many hold the bare digest and nothing else.
-        if (line.Kind == TChecksumLineKind::Improper && list.Rank == OwnChecksumListRank) {
-            if (auto bare = BareDigest(lineText, number == 1))
-                found.push_back({listIndex, number, bare->first, std::move(bare->second)});
-        }
-        start = end + 1;
-    }
 }
 
 } // namespace
@@ -127,31 +96,67 @@ TPublishedDigest FindPublishedDigest(const std::string& filePath, const TAlgorit
         return std::tie(a.Rank, a.Name) < std::tie(b.Rank, b.Name);
     });
 
-    std::vector<TFoundLine> found;
-    for (size_t i = 0; i < lists.size(); ++i) {
+    TPublishedDigestChoice choice(fileName, ticked);
+    for (const TCandidateList& list : lists) {
         if (Expired(deadline)) {
             result.Outcome = TPublishedDigestOutcome::TimedOut;
             return result;
         }
-        if (const auto text = ReadChecksumListFile(canonicalFolder, lists[i].Name))
-            CollectLines(*text, lists[i], i, fileName, found);
+        if (const auto text = ReadChecksumListFile(canonicalFolder, list.Name))
+            choice.AddList(list.Rank, list.Name, *text);
     }
-    if (found.empty())
+    return choice.Result();
+}
+
+TPublishedDigestChoice::TPublishedDigestChoice(std::string fileName, const TAlgorithmSet& ticked)
+    : fileName_(std::move(fileName)), ticked_(ticked)
+{}
+
+// Every line of the list that names the file, read as a list: its GNU lines keep the first one's spacing.
+void TPublishedDigestChoice::AddList(int rank, const std::string& listName, std::string_view text)
+{
+    const size_t listIndex = listNames_.size();
+    listNames_.push_back(listName);
+    TChecksumLineRules rules;
+    rules.SfvFirst = IsSfvListName(listName);
+    TChecksumListLines lines(rules, TAlgorithmSet().set());
+    size_t start = 0;
+    for (size_t number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view lineText = text.substr(start, end - start);
+        TChecksumLine line = lines.Read(lineText);
+        if (line.Kind == TChecksumLineKind::Entry && NamesFile(line.Entry.Name, fileName_))
+            found_.push_back({listIndex, number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
+        // A list made for the file names it already: many hold the bare digest and nothing else.
+        if (line.Kind == TChecksumLineKind::Improper && rank == OwnChecksumListRank) {
+            if (auto bare = BareDigest(lineText, number == 1))
+                found_.push_back({listIndex, number, bare->first, std::move(bare->second)});
+        }
+        start = end + 1;
+    }
+}
+
+TPublishedDigest TPublishedDigestChoice::Result() const
+{
+    TPublishedDigest result;
+    if (found_.empty())
         return result;
 
     // Ticked before unticked, stronger before weaker; then the order of the lists and of their lines.
     const auto preference = [&](const TFoundLine& line) {
         const size_t index = AlgorithmIndex(line.Algorithm);
-        return std::make_tuple(ticked.test(index) ? 0 : 1, AlgorithmCount - index, line.List, line.Line);
+        return std::make_tuple(ticked_.test(index) ? 0 : 1, AlgorithmCount - index, line.List, line.Line);
     };
     const TFoundLine& best =
-        *std::min_element(found.begin(), found.end(), [&](const TFoundLine& a, const TFoundLine& b) {
+        *std::min_element(found_.begin(), found_.end(), [&](const TFoundLine& a, const TFoundLine& b) {
             return preference(a) < preference(b);
         });
     result.Algorithm = best.Algorithm;
-    result.ListName = lists[best.List].Name;
+    result.ListName = listNames_[best.List];
     result.Line = best.Line;
-    for (const TFoundLine& other : found) {
+    for (const TFoundLine& other : found_) {
         if (other.List == best.List && other.Algorithm == best.Algorithm && other.Hex != best.Hex) {
             result.Outcome = TPublishedDigestOutcome::Conflict;
             result.OtherLine = other.Line;

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -35,5 +37,32 @@ struct TPublishedDigest
 // the deadline is checked between files.
 TPublishedDigest FindPublishedDigest(const std::string& filePath, const TAlgorithmSet& ticked,
                                      std::chrono::steady_clock::time_point deadline);
+
+// The choice FindPublishedDigest makes once it has read the lists: lists are added in the order they
+// are preferred (lists made for the file first, then by name), and the best line of all is taken.
+class TPublishedDigestChoice
+{
+public:
+    TPublishedDigestChoice(std::string fileName, const TAlgorithmSet& ticked);
+
+    // One list's text; rank: OwnChecksumListRank for a list made for the file, where a digest alone counts.
+    void AddList(int rank, const std::string& listName, std::string_view text);
+
+    TPublishedDigest Result() const;
+
+private:
+    struct TFoundLine
+    {
+        size_t List; // in the order added
+        size_t Line;
+        TAlgorithm Algorithm;
+        std::string Hex;
+    };
+
+    std::string fileName_;
+    TAlgorithmSet ticked_;
+    std::vector<std::string> listNames_;
+    std::vector<TFoundLine> found_;
+};
 
 } // namespace quorvel

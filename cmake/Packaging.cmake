@@ -38,7 +38,8 @@ add_custom_command(
 add_custom_target(debian-changelog ALL DEPENDS ${quorvel_changelog})
 install(FILES ${quorvel_debian_files}/copyright ${quorvel_changelog} DESTINATION ${quorvel_doc_dir})
 
-# The package itself: its name and version from the project, its dependencies from the binaries (shlibdeps).
+# The package itself: its name and version from the project, its dependencies from the binaries (shlibdeps);
+# GnuPG, which checks the lists' signatures at run time, comes with libgpgme11's own Depends.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QUORVEL_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -41,6 +41,7 @@ TBlock& TBlockRing::Fill(const TServe& serve, uint64_t& lastBlock)
     block.Size = 0;
     block.First = block.Last = block.End = false;
     block.Code = 0;
+    block.Wanted = ~0ULL;
     return block;
 }
 

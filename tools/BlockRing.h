@@ -17,6 +17,7 @@ struct TBlock
     std::vector<uint8_t> Data; // capacity: the ring's block size
     size_t Size = 0;           // bytes of Data that hold input
     size_t Job = 0;            // which input
+    uint64_t Wanted = ~0ULL;   // the consumers that need this input, one bit each
     bool First = false;        // the input's first block
     bool Last = false;         // its last block: Code says how the input ended
     uint16_t Code = 0;         // 0, or the error that ended the input

@@ -18,6 +18,8 @@ enum class TOption
     Quiet,
     Status,
     Strict,
+    VerifySignature,
+    Version,
     Warn
 };
 
@@ -27,7 +29,7 @@ struct TLongOption
     TOption Option;
 };
 
-constexpr std::array<TLongOption, 10> LongOptions = {{
+constexpr std::array<TLongOption, 12> LongOptions = {{
     {"algorithm", TOption::Algorithm},
     {"check", TOption::Check},
     {"help", TOption::Help},
@@ -37,6 +39,8 @@ constexpr std::array<TLongOption, 10> LongOptions = {{
     {"quiet", TOption::Quiet},
     {"status", TOption::Status},
     {"strict", TOption::Strict},
+    {"verify-signature", TOption::VerifySignature},
+    {"version", TOption::Version},
     {"warn", TOption::Warn},
 }};
 
@@ -84,6 +88,12 @@ const TLongOption* FindLongOption(TSumRequest& request, std::string_view argumen
     return nullptr;
 }
 
+void SetVerbosity(TSumRequest& request, TCheckVerbosity verbosity)
+{
+    request.CheckOptions.Verbosity = verbosity;
+    request.CheckOptions.VerbosityGiven = true;
+}
+
 // Sets a flag option.
 void SetFlag(TSumRequest& request, TOption option)
 {
@@ -95,16 +105,19 @@ void SetFlag(TSumRequest& request, TOption option)
         request.CheckOptions.IgnoreMissing = true;
         break;
     case TOption::Quiet:
-        request.CheckOptions.Quiet = true;
+        SetVerbosity(request, TCheckVerbosity::Quiet);
         break;
     case TOption::Status:
-        request.CheckOptions.Status = true;
+        SetVerbosity(request, TCheckVerbosity::Status);
         break;
     case TOption::Strict:
         request.CheckOptions.Strict = true;
         break;
+    case TOption::VerifySignature:
+        request.CheckOptions.VerifySignature = true;
+        break;
     case TOption::Warn:
-        request.CheckOptions.Warn = true;
+        SetVerbosity(request, TCheckVerbosity::Warn);
         break;
     case TOption::Progress:
         request.Progress = true;
@@ -114,23 +127,32 @@ void SetFlag(TSumRequest& request, TOption option)
         break;
     case TOption::Algorithm:
     case TOption::Help:
+    case TOption::Version:
         break;
     }
 }
 
-// The name of the first check-only option given without -c, if any.
+// The name of the first check-only option given without -c, if any, in coreutils' order.
 std::string_view CheckOnlyOptionGiven(const TCheckOptions& options)
 {
     if (options.IgnoreMissing)
         return "--ignore-missing";
-    if (options.Status)
-        return "--status";
-    if (options.Warn)
-        return "--warn";
-    if (options.Quiet)
-        return "--quiet";
+    if (options.VerbosityGiven) {
+        switch (options.Verbosity) {
+        case TCheckVerbosity::Status:
+            return "--status";
+        case TCheckVerbosity::Warn:
+            return "--warn";
+        case TCheckVerbosity::Quiet:
+            return "--quiet";
+        case TCheckVerbosity::Normal:
+            break;
+        }
+    }
     if (options.Strict)
         return "--strict";
+    if (options.VerifySignature)
+        return "--verify-signature";
     return {};
 }
 
@@ -179,6 +201,10 @@ TSumRequest ParseSumArguments(const std::vector<std::string>& arguments)
                 request.ShowHelp = true;
                 return request;
             }
+            if (option->Option == TOption::Version) {
+                request.ShowVersion = true;
+                return request;
+            }
             SetFlag(request, option->Option);
             continue;
         }
@@ -188,7 +214,7 @@ TSumRequest ParseSumArguments(const std::vector<std::string>& arguments)
             if (letter == 'c') {
                 request.Check = true;
             } else if (letter == 'w') {
-                request.CheckOptions.Warn = true;
+                SetVerbosity(request, TCheckVerbosity::Warn);
             } else if (letter == 'a') {
                 if (at + 1 < argument.size()) {
                     if (!AddAlgorithm(request, argument.substr(at + 1)))

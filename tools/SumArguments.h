@@ -3,20 +3,30 @@
 
 #include "SumAlgorithm.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvel {
 
+// What a check writes; --status, --warn and --quiet set it, and the last one given wins.
+enum class TCheckVerbosity : uint8_t
+{
+    Normal, // result lines and summaries
+    Quiet,  // no "OK" lines
+    Status, // no result lines and no summaries; the exit status tells
+    Warn    // as Normal, and each improperly formatted line is reported
+};
+
 // How lists are checked (-c), with coreutils' meaning of each option.
 struct TCheckOptions
 {
-    bool IgnoreMissing = false; // a listed file that does not exist is passed over in silence
-    bool Quiet = false;         // no "OK" lines
-    bool Status = false;        // no output on standard output; the exit status tells
-    bool Strict = false;        // an improperly formatted line makes the exit status 1
-    bool Warn = false;          // each improperly formatted line is reported
+    bool IgnoreMissing = false;   // a listed file that does not exist is passed over in silence
+    bool Strict = false;          // an improperly formatted line makes the exit status 1
+    bool VerifySignature = false; // each list needs a good OpenPGP signature, clearsigned or beside it
+    TCheckVerbosity Verbosity = TCheckVerbosity::Normal;
+    bool VerbosityGiven = false; // one of --status, --warn, --quiet was given
 };
 
 struct TSumRequest
@@ -27,6 +37,7 @@ struct TSumRequest
     bool Check = false;
     TCheckOptions CheckOptions;
     bool ShowHelp = false;
+    bool ShowVersion = false;
     // A progress line on standard error: asked for (--progress), refused (--no-progress), or unset
     // (then shown when standard error is a terminal).
     std::optional<bool> Progress;
@@ -34,7 +45,8 @@ struct TSumRequest
 };
 
 // Options may stand before or after the files, GNU style, until "--"; "-" is a file (standard input).
-// Short options may be bundled (-cw). The first --help or the first error ends the reading, as getopt does.
+// Short options may be bundled (-cw). The first --help or --version, or the first error, ends the reading, as
+// getopt does.
 TSumRequest ParseSumArguments(const std::vector<std::string>& arguments);
 
 } // namespace quorvel

@@ -1,16 +1,22 @@
-// Checking lists: every line read with the shared checksum-line parser, each listed file digested
-// once for all the algorithms of its consecutive lines, results written in the list's order.
+// Checking lists: each list streamed through the shared list reader, one group of consecutive lines
+// naming one file at a time, the file digested once for all of them, results written in list order.
 #include "SumCheck.h"
 
-#include "ChecksumLine.h"
+#include "ChecksumList.h"
 #include "ChecksumListNames.h"
 #include "Hash.h"
+#include "LineOutput.h"
+#include "NameQuoting.h"
 #include "SumCheckText.h"
 #include "SumFormat.h"
+#include "SumSignature.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 
 namespace quorvel {
@@ -18,50 +24,55 @@ namespace {
 
 constexpr std::string_view StandardInputName = "standard input";
 
-void WriteText(std::FILE* stream, std::string_view text)
+// A list's lines, without their line feeds: from a stream (remembering a read error), or from a text
+// already read whole.
+class TListSource
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
+public:
+    explicit TListSource(std::FILE* source) : source_(source) {}
+    explicit TListSource(std::string text) : text_(std::move(text)) {}
+    ~TListSource() { std::free(buffer_); }
+    TListSource(const TListSource&) = delete;
+    TListSource& operator=(const TListSource&) = delete;
 
-// Standard error gets a line: standard output first, so that both stay in order on one terminal.
-void WriteError(std::string_view text)
-{
-    std::fflush(stdout);
-    WriteText(stderr, text);
-}
-
-struct TListLine
-{
-    size_t Number;
-    TChecksumLine Parsed;
-};
-
-// The lines of a list, or nullopt and the errno when it cannot be read.
-std::optional<std::vector<std::string>> ReadListLines(std::FILE* source, int& error)
-{
-    std::vector<std::string> lines;
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    ssize_t length;
-    errno = 0;
-    while ((length = ::getline(&buffer, &capacity, source)) >= 0) {
-        std::string line(buffer, static_cast<size_t>(length));
+    bool Next(std::string& line)
+    {
+        if (source_ == nullptr) {
+            if (at_ >= text_.size())
+                return false;
+            const size_t end = std::min(text_.find('\n', at_), text_.size());
+            line.assign(text_, at_, end - at_);
+            at_ = end + 1;
+            return true;
+        }
+        errno = 0;
+        const ssize_t length = ::getline(&buffer_, &capacity_, source_);
+        if (length < 0) {
+            if (std::ferror(source_) != 0)
+                failed_ = true;
+            return false;
+        }
+        line.assign(buffer_, static_cast<size_t>(length));
         if (!line.empty() && line.back() == '\n')
             line.pop_back();
-        lines.push_back(std::move(line));
+        return true;
     }
-    std::free(buffer);
-    if (std::ferror(source) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    return lines;
-}
+
+    bool Failed() const { return failed_; }
+
+private:
+    std::FILE* source_ = nullptr;
+    char* buffer_ = nullptr;
+    size_t capacity_ = 0;
+    bool failed_ = false;
+    std::string text_;
+    size_t at_ = 0;
+};
 
 } // namespace
 
-TSumChecker::TSumChecker(const TSumRequest& request, bool standardInputClosed)
-    : request_(request), standardInputClosed_(standardInputClosed),
+TSumChecker::TSumChecker(const TSumRequest& request, bool standardInputClosed, bool terminalOutput)
+    : request_(request), standardInputClosed_(standardInputClosed), terminalOutput_(terminalOutput),
       runner_(request.Algorithms, standardInputClosed)
 {}
 
@@ -80,24 +91,16 @@ bool TSumChecker::CheckList(const std::string& list)
     std::FILE* source = nullptr;
     if (fromStandardInput) {
         if (standardInputClosed_) {
-            WriteError(FailureLine("-", static_cast<uint16_t>(EBADF)));
+            StandardError().Write(FailureLine("-", static_cast<uint16_t>(EBADF)));
             return false;
         }
         source = stdin;
     } else {
         source = std::fopen(list.c_str(), "rbe");
         if (source == nullptr) {
-            WriteError(FailureLine(list, static_cast<uint16_t>(errno & 0xFFFF)));
+            StandardError().Write(FailureLine(list, static_cast<uint16_t>(errno & 0xFFFF)));
             return false;
         }
-    }
-    int readError = 0;
-    const auto texts = ReadListLines(source, readError);
-    if (!fromStandardInput)
-        std::fclose(source);
-    if (!texts) {
-        WriteError(std::string(SumProgramName) + ": " + EscapeName(shownName) + ": read error\n");
-        return false;
     }
 
     // With exactly one algorithm named, lines are read as that one's, as sha256sum and its kin do.
@@ -107,95 +110,107 @@ bool TSumChecker::CheckList(const std::string& list)
             if (request_.Algorithms.test(AlgorithmIndex(algorithm)))
                 rules.Algorithm = algorithm;
     rules.SfvFirst = IsSfvListName(list);
-    const std::string namedTag(rules.Algorithm ? AlgorithmRow(*rules.Algorithm).Tag : std::string_view{});
+    const TAlgorithmSet accepted = request_.AlgorithmsNamed ? request_.Algorithms : TAlgorithmSet().set();
 
-    std::vector<TListLine> lines;
-    lines.reserve(texts->size());
-    TCheckCounts counts;
-    for (size_t i = 0; i < texts->size(); ++i) {
-        TChecksumLine parsed = ParseChecksumLine((*texts)[i], rules, i == 0);
-        if (parsed.Kind == TChecksumLineKind::Entry && request_.AlgorithmsNamed &&
-            !request_.Algorithms.test(AlgorithmIndex(parsed.Entry.Algorithm)))
-            parsed.Kind = TChecksumLineKind::Improper;
-        if (parsed.Kind == TChecksumLineKind::Ignored)
-            continue;
-        if (parsed.Kind == TChecksumLineKind::Entry)
-            ++counts.Entries;
-        lines.push_back({i + 1, std::move(parsed)});
+    const TCheckOptions& options = request_.CheckOptions;
+    const bool status = options.Verbosity == TCheckVerbosity::Status;
+    // A signed list is read whole and checked first; its lines then come from the very bytes GnuPG saw.
+    std::optional<TListSource> signedLines;
+    if (options.VerifySignature) {
+        std::optional<std::string> text = SignedListText(list, MessageName(shownName), source, status);
+        if (!text) {
+            if (!fromStandardInput)
+                std::fclose(source);
+            return false;
+        }
+        signedLines.emplace(std::move(*text));
     }
-    if (counts.Entries == 0) {
-        WriteError(std::string(SumProgramName) + ": " + EscapeName(shownName) +
-                   ": no properly formatted checksum lines found\n");
+    TListSource streamedLines(source);
+    TListSource& lines = signedLines ? *signedLines : streamedLines;
+    TChecksumListGroups groups([&](std::string& line) { return lines.Next(line); }, rules, accepted);
+
+    const bool quiet = options.Verbosity == TCheckVerbosity::Quiet;
+    const bool warn = options.Verbosity == TCheckVerbosity::Warn;
+    TCheckCounts counts;
+    const auto report = [&](const TChecksumGroup& group, const TSumResults& results) {
+        if (group.Entries.empty()) {
+            ++counts.Improper;
+            if (warn) {
+                const std::string_view tag =
+                    group.ImproperAlgorithm ? AlgorithmRow(*group.ImproperAlgorithm).Tag : std::string_view{};
+                StandardError().Write(ImproperLineWarning(MessageName(shownName), group.ImproperLine, tag));
+            }
+            return;
+        }
+        for (const TChecksumGroupEntry& entry : group.Entries) {
+            const TSumResult& result = results[AlgorithmIndex(entry.Algorithm)];
+            for (size_t line = 0; line < entry.Lines; ++line) {
+                if (result.Code != ResultSuccess || result.Changed) {
+                    if (options.IgnoreMissing && result.Code == ENOENT)
+                        continue;
+                    // A file that changed while it was read matched no version of it: as good as unread.
+                    StandardError().Write(result.Changed ? ChangedLine(group.Name)
+                                                         : FailureLine(group.Name, result.Code));
+                    ++counts.Unreadable;
+                    if (!status)
+                        StandardOutput().Write(
+                            CheckResultLine(group.Name, "FAILED open or read", terminalOutput_));
+                    continue;
+                }
+                ++counts.Verified;
+                if (result.Hex == entry.Hex) {
+                    if (!status && !quiet)
+                        StandardOutput().Write(CheckResultLine(group.Name, "OK", terminalOutput_));
+                } else {
+                    ++counts.Mismatched;
+                    if (!status)
+                        StandardOutput().Write(CheckResultLine(group.Name, "FAILED", terminalOutput_));
+                }
+            }
+        }
+    };
+
+    // The reader takes the groups on its thread as it gets to them; each waits here for its results.
+    // The runner starts only a few dozen groups ahead, so this queue stays short.
+    std::mutex queueLock;
+    std::deque<TChecksumGroup> queue;
+    runner_.Run(
+        [&]() -> std::optional<TSumJob> {
+            std::optional<TChecksumGroup> group = groups.Next();
+            if (!group)
+                return std::nullopt;
+            TSumJob job{group->Name, group->Algorithms};
+            const std::lock_guard<std::mutex> guard(queueLock);
+            queue.push_back(std::move(*group));
+            return job;
+        },
+        [&](const std::string&, const TSumResults& results) {
+            std::unique_lock<std::mutex> guard(queueLock);
+            const TChecksumGroup group = std::move(queue.front());
+            queue.pop_front();
+            guard.unlock();
+            report(group, results);
+        });
+    if (!fromStandardInput)
+        std::fclose(source);
+    if (lines.Failed()) {
+        StandardError().Write(std::string(SumProgramName) + ": " + MessageName(shownName) + ": read error\n");
+        return false;
+    }
+    if (groups.Entries() == 0) {
+        StandardError().Write(std::string(SumProgramName) + ": " + MessageName(shownName) +
+                              ": no properly formatted checksum lines found\n");
         return false;
     }
 
-    // Consecutive lines naming one file (a BSD list with several algorithms) make one job, so the
-    // file is read once for all of them. jobEnds[k]: one past the last line of job k.
-    std::vector<TSumJob> jobs;
-    std::vector<size_t> jobEnds;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].Parsed.Kind != TChecksumLineKind::Entry)
-            continue;
-        const TChecksumEntry& entry = lines[i].Parsed.Entry;
-        const size_t bit = AlgorithmIndex(entry.Algorithm);
-        if (!jobs.empty() && jobs.back().FileName == entry.Name) {
-            jobs.back().Algorithms.set(bit);
-            jobEnds.back() = i + 1;
-            continue;
-        }
-        jobs.push_back({entry.Name, TAlgorithmSet().set(bit)});
-        jobEnds.push_back(i + 1);
-    }
-
-    const TCheckOptions& options = request_.CheckOptions;
-    const auto noteImproper = [&](const TListLine& line) {
-        ++counts.Improper;
-        if (options.Warn && !options.Status)
-            WriteError(ImproperLineWarning(EscapeName(shownName), line.Number, namedTag));
-    };
-    size_t next = 0; // the first line not yet reported
-    size_t job = 0;
-    runner_.Run(jobs, [&](const std::string&, const TSumResults& results) {
-        for (const size_t end = jobEnds[job++]; next < end; ++next) {
-            const TListLine& line = lines[next];
-            if (line.Parsed.Kind != TChecksumLineKind::Entry) {
-                noteImproper(line);
-                continue;
-            }
-            const TChecksumEntry& entry = line.Parsed.Entry;
-            const TSumResult& result = results[AlgorithmIndex(entry.Algorithm)];
-            if (result.Code != ResultSuccess || result.Changed) {
-                if (options.IgnoreMissing && result.Code == ENOENT)
-                    continue;
-                // A file that changed while it was read matched no version of it: as good as unread.
-                WriteError(result.Changed ? ChangedLine(entry.Name) : FailureLine(entry.Name, result.Code));
-                ++counts.Unreadable;
-                if (!options.Status)
-                    WriteText(stdout, CheckResultLine(entry.Name, "FAILED open or read"));
-                continue;
-            }
-            ++counts.Verified;
-            if (result.Hex == entry.Hex) {
-                if (!options.Status && !options.Quiet)
-                    WriteText(stdout, CheckResultLine(entry.Name, "OK"));
-            } else {
-                ++counts.Mismatched;
-                if (!options.Status)
-                    WriteText(stdout, CheckResultLine(entry.Name, "FAILED"));
-            }
-        }
-    });
-    for (; next < lines.size(); ++next)
-        noteImproper(lines[next]);
-
-    if (!options.Status)
-        WriteError(CheckSummaryLines(counts));
+    if (!status)
+        StandardError().Write(CheckSummaryLines(counts));
     bool allWell =
         counts.Unreadable == 0 && counts.Mismatched == 0 && !(options.Strict && counts.Improper > 0);
     if (options.IgnoreMissing && counts.Verified == 0) {
-        if (!options.Status)
-            WriteError(std::string(SumProgramName) + ": " + EscapeName(shownName) +
-                       ": no file was verified\n");
+        if (!status)
+            StandardError().Write(std::string(SumProgramName) + ": " + MessageName(shownName) +
+                                  ": no file was verified\n");
         allWell = false;
     }
     return allWell;

@@ -13,8 +13,9 @@ namespace quorvel {
 class TSumChecker
 {
 public:
-    // standardInputClosed: descriptor 0 was closed at start, so "-" fails with EBADF.
-    TSumChecker(const TSumRequest& request, bool standardInputClosed);
+    // standardInputClosed: descriptor 0 was closed at start, so "-" fails with EBADF. terminalOutput:
+    // standard output is a terminal, shown control characters in names as escapes.
+    TSumChecker(const TSumRequest& request, bool standardInputClosed, bool terminalOutput);
 
     // Checks each list in turn ("-" is standard input), writing results to standard output and
     // warnings to standard error as coreutils does; false when the exit status must be 1.
@@ -25,6 +26,7 @@ private:
 
     TSumRequest request_;
     bool standardInputClosed_;
+    bool terminalOutput_;
     TSumRunner runner_;
 };
 

@@ -1,6 +1,7 @@
 // Result, warning and summary lines of a list check.
 #include "SumCheckText.h"
 
+#include "NameQuoting.h"
 #include "SumFormat.h"
 
 namespace quorvel {
@@ -17,11 +18,13 @@ std::string Warning(size_t count, std::string_view one, std::string_view several
 
 } // namespace
 
-std::string CheckResultLine(std::string_view name, std::string_view verdict)
+std::string CheckResultLine(std::string_view name, std::string_view verdict, bool terminal)
 {
-    const bool escape = name.find_first_of("\n\r") != std::string_view::npos;
     std::string line;
-    if (escape) {
+    if (terminal && HoldsTerminalControls(name)) {
+        line += '\\';
+        line += TerminalEscapedName(name);
+    } else if (name.find_first_of("\n\r") != std::string_view::npos) {
         line += '\\';
         line += EscapeName(name);
     } else {

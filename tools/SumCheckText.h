@@ -18,8 +18,9 @@ struct TCheckCounts
 };
 
 // "NAME: OK\n", "NAME: FAILED\n", "NAME: FAILED open or read\n". A name holding a line break is written
-// with \\, \n and \r escaped, behind a backslash that starts the line, so that each line is one file.
-std::string CheckResultLine(std::string_view name, std::string_view verdict);
+// with \\, \n and \r escaped, behind a backslash that starts the line, so that each line is one file;
+// for a terminal, so is one holding a control character, shown as an escape.
+std::string CheckResultLine(std::string_view name, std::string_view verdict, bool terminal = false);
 
 // "LIST: LINE: improperly formatted TAG checksum line\n" (no TAG when the algorithm was not named).
 std::string ImproperLineWarning(std::string_view list, size_t line, std::string_view tag);

@@ -2,6 +2,7 @@
 #include "SumFormat.h"
 
 #include "Hash.h"
+#include "NameQuoting.h"
 
 #include <cstring>
 
@@ -60,31 +61,44 @@ std::string EscapeName(std::string_view name)
     return escaped;
 }
 
-std::string PlainLine(std::string_view hex, std::string_view name)
+std::string LineName(std::string_view name, bool terminal, bool& marked)
 {
-    const bool escape = NameNeedsEscape(name);
-    std::string line = escape ? "\\" : "";
+    if (terminal && HoldsTerminalControls(name)) {
+        marked = true;
+        return TerminalEscapedName(name);
+    }
+    marked = NameNeedsEscape(name);
+    return marked ? EscapeName(name) : std::string(name);
+}
+
+std::string PlainLine(std::string_view hex, std::string_view name, bool terminal)
+{
+    bool marked = false;
+    const std::string shown = LineName(name, terminal, marked);
+    std::string line = marked ? "\\" : "";
     line += hex;
     line += "  ";
-    line += escape ? EscapeName(name) : std::string(name);
+    line += shown;
     line += '\n';
     return line;
 }
 
-std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex)
+std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex, bool terminal)
 {
-    const bool escape = NameNeedsEscape(name);
-    std::string line = escape ? "\\" : "";
+    bool marked = false;
+    const std::string shown = LineName(name, terminal, marked);
+    std::string line = marked ? "\\" : "";
     line += tag;
     line += " (";
-    line += escape ? EscapeName(name) : std::string(name);
+    line += shown;
     line += ") = ";
     line += hex;
     line += '\n';
     return line;
 }
 
-std::string ResultLines(std::string_view name, const TAlgorithmSet& algorithms, const TSumResults& results)
+std::string ResultLines(std::string_view name, const TAlgorithmSet& algorithms, const TSumResults& results,
+                        bool terminal)
 {
     std::string lines;
     const bool single = algorithms.count() == 1;
@@ -92,8 +106,8 @@ std::string ResultLines(std::string_view name, const TAlgorithmSet& algorithms, 
         const size_t index = AlgorithmIndex(algorithm);
         if (!algorithms.test(index))
             continue;
-        lines += single ? PlainLine(results[index].Hex, name)
-                        : TaggedLine(AlgorithmRow(algorithm).Tag, name, results[index].Hex);
+        lines += single ? PlainLine(results[index].Hex, name, terminal)
+                        : TaggedLine(AlgorithmRow(algorithm).Tag, name, results[index].Hex, terminal);
     }
     return lines;
 }
@@ -114,8 +128,7 @@ std::string FailureLine(std::string_view name, uint16_t code)
 {
     std::string line(SumProgramName);
     line += ": ";
-    // An empty name would vanish from the line; a newline would split it.
-    line += name.empty() ? std::string("''") : EscapeName(name);
+    line += MessageName(name);
     line += ": ";
     line += ResultReason(code);
     line += '\n';
@@ -126,7 +139,7 @@ std::string ChangedLine(std::string_view name)
 {
     std::string line(SumProgramName);
     line += ": ";
-    line += name.empty() ? std::string("''") : EscapeName(name);
+    line += MessageName(name);
     line += ": WARNING: changed while it was read\n";
     return line;
 }

@@ -22,17 +22,24 @@ std::string Crc32Text(uint32_t crc);
 bool NameNeedsEscape(std::string_view name);
 std::string EscapeName(std::string_view name);
 
-// "HEX  NAME\n", the line of a single algorithm.
-std::string PlainLine(std::string_view hex, std::string_view name);
-// "TAG (NAME) = HEX\n", one of the lines when several algorithms run.
-std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex);
+// The name as a result line holds it: escaped behind a leading backslash (returned in marked) when it
+// holds a backslash, newline or carriage return, or, for a terminal, a control character.
+std::string LineName(std::string_view name, bool terminal, bool& marked);
 
-// Every line for one file whose chosen algorithms all succeeded, in algorithm order.
-std::string ResultLines(std::string_view name, const TAlgorithmSet& algorithms, const TSumResults& results);
+// "HEX  NAME\n", the line of a single algorithm.
+std::string PlainLine(std::string_view hex, std::string_view name, bool terminal = false);
+// "TAG (NAME) = HEX\n", one of the lines when several algorithms run.
+std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex,
+                       bool terminal = false);
+
+// Every line for one file whose chosen algorithms all succeeded, in algorithm order; terminal: the
+// lines go to a terminal, which is shown control characters as escapes rather than given them.
+std::string ResultLines(std::string_view name, const TAlgorithmSet& algorithms, const TSumResults& results,
+                        bool terminal = false);
 
 // The reason a result code stands for: "stopped", or the system's text for an errno value.
 std::string ResultReason(uint16_t code);
-// "quorvel-sum: NAME: REASON\n", on one line whatever the name holds.
+// "quorvel-sum: NAME: REASON\n", the name quoted for a shell (MessageName), so on one line whatever it holds.
 std::string FailureLine(std::string_view name, uint16_t code);
 
 // "quorvel-sum: NAME: WARNING: changed while it was read\n": its digest describes no version of it.

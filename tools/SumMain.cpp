@@ -1,5 +1,7 @@
 // quorvel-sum: prints the digests of files from the command line, or checks them against lists.
 #include "Hash.h"
+#include "LineOutput.h"
+#include "NameQuoting.h"
 #include "StandardStreams.h"
 #include "SumArguments.h"
 #include "SumCheck.h"
@@ -18,11 +20,6 @@
 using namespace quorvel;
 
 namespace {
-
-void WriteText(std::FILE* stream, std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
 
 // The first failing algorithm's code, if any chosen algorithm failed.
 std::optional<uint16_t> FirstFailure(const TAlgorithmSet& algorithms, const TSumResults& results)
@@ -48,18 +45,16 @@ bool ChangedWhileRead(const TAlgorithmSet& algorithms, const TSumResults& result
 // Output that never reached its destination (a full disk, a closed pipe) must not pass for success.
 bool CloseStandardOutput()
 {
-    const bool failed = std::ferror(stdout) != 0;
-    if (std::fclose(stdout) == 0 && !failed)
+    int code = StandardOutput().Error();
+    if (::close(STDOUT_FILENO) != 0 && code == 0 && errno != EBADF)
+        code = errno;
+    if (code == 0)
         return true;
-    const int code = errno;
     std::string line(SumProgramName);
-    line += ": write error";
-    if (code != 0) {
-        line += ": ";
-        line += std::strerror(code);
-    }
+    line += ": write error: ";
+    line += std::strerror(code);
     line += '\n';
-    WriteText(stderr, line);
+    StandardError().Write(line);
     return false;
 }
 
@@ -71,20 +66,28 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const TSumRequest request = ParseSumArguments(arguments);
     if (request.ShowHelp) {
-        WriteText(stdout, SumUsageText);
+        StandardOutput().Write(SumUsageText);
+        return CloseStandardOutput() ? 0 : 1;
+    }
+    if (request.ShowVersion) {
+        StandardOutput().Write(SumVersionText);
         return CloseStandardOutput() ? 0 : 1;
     }
     if (!request.Error.empty()) {
         std::string message(SumProgramName);
         message += ": " + request.Error + "\nTry '" + std::string(SumProgramName) +
                    " --help' for more information.\n";
-        WriteText(stderr, message);
+        StandardError().Write(message);
         return 1;
     }
 
+    // Names in messages are quoted for the shell as the locale shows characters; on a terminal, a name
+    // may neither reorder a line nor reach the terminal as a command.
+    SetMessageNames({LocaleNameCharset(), ::isatty(STDERR_FILENO) == 1});
+    const bool terminalOutput = ::isatty(STDOUT_FILENO) == 1;
     RegisterDigestAlgorithms();
     if (request.Check) {
-        TSumChecker checker(request, standardInputClosed);
+        TSumChecker checker(request, standardInputClosed, terminalOutput);
         const bool allWell = checker.CheckLists(request.Files);
         const bool written = CloseStandardOutput();
         return allWell && written ? 0 : 1;
@@ -103,19 +106,15 @@ int main(int argc, char** argv)
         if (progressLine)
             quiet = progressLine->Hold();
         if (const auto failure = FirstFailure(request.Algorithms, results)) {
-            std::fflush(stdout); // keep the lines in order when both streams go to one place
-            WriteText(stderr, FailureLine(name, *failure));
+            StandardError().Write(FailureLine(name, *failure));
             everyFileRead = false;
             return;
         }
-        WriteText(stdout, ResultLines(name, request.Algorithms, results));
+        StandardOutput().Write(ResultLines(name, request.Algorithms, results, terminalOutput));
         if (ChangedWhileRead(request.Algorithms, results)) {
-            std::fflush(stdout);
-            WriteText(stderr, ChangedLine(name));
+            StandardError().Write(ChangedLine(name));
             everyFileRead = false;
         }
-        if (progressLine)
-            std::fflush(stdout);
     });
     progressLine.reset();
     const bool written = CloseStandardOutput();

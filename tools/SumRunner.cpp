@@ -38,18 +38,33 @@ constexpr size_t LeadWindow = 64;
 class TPendingResults
 {
 public:
-    explicit TPendingResults(size_t count) : slots_(count < LeadWindow ? count : LeadWindow) {}
+    // Reader: waits until file job may be started.
+    void Reserve(size_t job)
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        changed_.wait(guard, [&] { return job < reported_ + slots_.size(); });
+    }
 
-    // Reader: waits until file job may be started, then expects needed workers to report it.
-    void Begin(size_t job, size_t needed)
+    // Reader: starts file job (reserved), whose needed workers will report it.
+    void Begin(size_t job, const std::string& fileName, size_t needed)
     {
         {
-            std::unique_lock<std::mutex> guard(lock_);
-            changed_.wait(guard, [&] { return job < reported_ + slots_.size(); });
+            const std::lock_guard<std::mutex> guard(lock_);
             TSlot& slot = slots_[job % slots_.size()];
+            slot.FileName = fileName;
             slot.Results = TSumResults{};
             slot.Missing = needed;
             begun_ = job + 1;
+        }
+        changed_.notify_all();
+    }
+
+    // Reader: no file follows the ones begun.
+    void Finish()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            finished_ = true;
         }
         changed_.notify_all();
     }
@@ -66,29 +81,38 @@ public:
         changed_.notify_all();
     }
 
-    // Reporter: file job's results once complete (the reader has begun it and nothing is missing).
-    TSumResults Wait(size_t job)
+    // Reporter: file job's name and results once complete (begun, nothing missing); false when the
+    // reader finished without beginning it.
+    bool Wait(size_t job, std::string& fileName, TSumResults& results)
     {
         std::unique_lock<std::mutex> guard(lock_);
-        changed_.wait(guard, [&] { return begun_ > job && slots_[job % slots_.size()].Missing == 0; });
-        TSumResults results = std::move(slots_[job % slots_.size()].Results);
+        changed_.wait(guard, [&] {
+            return (begun_ > job && slots_[job % slots_.size()].Missing == 0) || (finished_ && begun_ <= job);
+        });
+        if (begun_ <= job)
+            return false;
+        TSlot& slot = slots_[job % slots_.size()];
+        fileName = std::move(slot.FileName);
+        results = std::move(slot.Results);
         reported_ = job + 1;
         guard.unlock();
         changed_.notify_all();
-        return results;
+        return true;
     }
 
 private:
     struct TSlot
     {
+        std::string FileName;
         TSumResults Results;
         size_t Missing = 0;
     };
     std::mutex lock_;
     std::condition_variable changed_;
-    std::vector<TSlot> slots_;
+    std::vector<TSlot> slots_ = std::vector<TSlot>(LeadWindow);
     size_t reported_ = 0;
     size_t begun_ = 0;
+    bool finished_ = false;
 };
 
 } // namespace
@@ -115,10 +139,20 @@ void TSumRunner::Run(const std::vector<std::string>& fileNames, const TReport& r
 
 void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
 {
-    if (jobs.empty())
-        return;
+    size_t next = 0;
+    Run(
+        [&]() -> std::optional<TSumJob> {
+            if (next == jobs.size())
+                return std::nullopt;
+            return jobs[next++];
+        },
+        report);
+}
+
+void TSumRunner::Run(const TJobSource& nextJob, const TReport& report)
+{
     TBlockRing ring(RingSlots, SumRingBlockSize, chosen_.size());
-    TPendingResults pending(jobs.size());
+    TPendingResults pending;
 
     std::vector<TSumDigestState> digests;
     digests.reserve(chosen_.size());
@@ -127,9 +161,9 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
 
     const TBlockRing::TServe serve = [&](const TBlockRing::TTurn& turn) {
         const TBlock& block = *turn.Block;
-        const TAlgorithm algorithm = chosen_[turn.Consumer];
-        if (!jobs[block.Job].Algorithms.test(AlgorithmIndex(algorithm)))
+        if (((block.Wanted >> turn.Consumer) & 1U) == 0)
             return;
+        const TAlgorithm algorithm = chosen_[turn.Consumer];
         TSumDigestState& digest = digests[turn.Consumer];
         if (block.First)
             digest.Start();
@@ -159,12 +193,21 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
     std::thread reader([&] {
         uint64_t lastBlock = NoBlockYet;
         TSumInput input;
-        for (size_t job = 0; job < jobs.size(); ++job) {
-            const TAlgorithmSet needed = jobs[job].Algorithms & chosenSet_;
-            pending.Begin(job, needed.count());
+        for (size_t job = 0;; ++job) {
+            pending.Reserve(job);
+            const std::optional<TSumJob> next = nextJob();
+            if (!next)
+                break;
+            const TAlgorithmSet needed = next->Algorithms & chosenSet_;
+            uint64_t wanted = 0;
+            for (size_t consumer = 0; consumer < chosen_.size(); ++consumer)
+                if (needed.test(AlgorithmIndex(chosen_[consumer])))
+                    wanted |= uint64_t{1} << consumer;
+            pending.Begin(job, next->FileName, needed.count());
             if (needed.none())
                 continue; // nothing to read for it
-            const uint16_t openCode = input.Open(jobs[job].FileName, standardInputClosed_);
+            const std::string& fileName = next->FileName;
+            const uint16_t openCode = input.Open(fileName, standardInputClosed_);
             uint64_t bytesRead = 0;
             if (progress_ != nullptr) {
                 progress_->BytesRead.store(0, std::memory_order_relaxed);
@@ -177,6 +220,7 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
             while (!last) {
                 TBlock& block = ring.Fill(serve, lastBlock);
                 block.Job = job;
+                block.Wanted = wanted;
                 block.First = first;
                 first = false;
                 if (openCode != ResultSuccess) {
@@ -193,22 +237,24 @@ void TSumRunner::Run(const std::vector<TSumJob>& jobs, const TReport& report)
                 // A short block is the end of the input, or of what could be read of it.
                 last = block.Code != ResultSuccess || block.Size < block.Data.size();
                 block.Last = last;
-                block.Changed =
-                    last && block.Code == ResultSuccess && input.ChangedSinceOpen(jobs[job].FileName);
+                block.Changed = last && block.Code == ResultSuccess && input.ChangedSinceOpen(fileName);
                 ring.Publish();
             }
             input.Close();
             if (progress_ != nullptr)
                 progress_->Reading.store(false, std::memory_order_relaxed);
         }
+        pending.Finish();
         TBlock& end = ring.Fill(serve, lastBlock);
         end.End = true;
         ring.Publish();
         work(lastBlock); // with the workers, to the end
     });
 
-    for (size_t job = 0; job < jobs.size(); ++job)
-        report(jobs[job].FileName, pending.Wait(job));
+    std::string fileName;
+    TSumResults results;
+    for (size_t job = 0; pending.Wait(job, fileName, results); ++job)
+        report(fileName, results);
     reader.join();
     for (std::thread& worker : workers)
         worker.join();

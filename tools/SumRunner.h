@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ public:
     // The same for files that each need some of the algorithms (those of the runner they name);
     // results of the others stay empty.
     void Run(const std::vector<TSumJob>& jobs, const TReport& report);
+    // The same for jobs asked for one at a time, on the reader's thread, as the reader gets to them
+    // (nullopt: no more), so that a long list of jobs is never held whole: the reader starts at most a
+    // few dozen jobs beyond the last one reported. A job needing none of the algorithms is reported
+    // in its turn with empty results.
+    using TJobSource = std::function<std::optional<TSumJob>()>;
+    void Run(const TJobSource& nextJob, const TReport& report);
 
     // Counts the reader's bytes into progress from now on; none by default.
     void SetReadProgress(TSumReadProgress* progress) { progress_ = progress; }

@@ -1,5 +1,7 @@
-// The --help text of quorvel-sum.
+// The --help and --version texts of quorvel-sum.
 #include "SumUsage.h"
+
+#include "ProgramVersion.h"
 
 namespace quorvel {
 
@@ -17,12 +19,16 @@ or check the digests that each checksum LIST names.
                         the default when standard error is a terminal
       --no-progress     show no progress line
       --help            display this help and exit
+      --version         output version information and exit
 
 Options of -c, with the meaning coreutils gives them:
       --ignore-missing  say nothing of listed files that do not exist
       --quiet           write no OK line for files that match
       --status          write nothing; the exit status tells
       --strict          exit with 1 when a line is improperly formatted
+      --verify-signature  check each LIST's OpenPGP signature first, clearsigned
+                        or beside it (LIST.gpg, .sig, .asc, .sign), with GnuPG
+                        and your keyring; without a good one, check no line
   -w, --warn            report each improperly formatted line
 
 With one algorithm each line reads 'HEX  FILE', as md5sum, sha1sum, sha256sum
@@ -30,11 +36,13 @@ and sha512sum write it. With several, each file gets one line per algorithm,
 'ALGO (FILE) = HEX', in the order CRC32, MD5, SHA1, SHA256, SHA512.
 Digests are lower-case hex; CRC-32 is one 32-bit number in eight digits.
 A name holding a backslash, newline or carriage return is written with those
-escaped (\\, \n, \r) and its line starts with a backslash.
+escaped (\\, \n, \r) and its line starts with a backslash; on a terminal, so is
+one holding a control character (\x1b, \u202e). Names on standard error are
+quoted for the shell, as coreutils quotes them.
 
 FILE - reads standard input (a file named - is ./-). Options may follow the
 files; after --, every argument is a FILE, even one starting with -.
-Each FILE is read once, and every block goes to each algorithm's own thread;
+Each FILE is read once, and every block is shared by all the algorithms;
 standard input, FIFOs, sockets and character devices are read as they come.
 
 A FILE that cannot be read gets one line on standard error and the others go
@@ -49,7 +57,13 @@ or the one whose digest has its length (8, 32, 40, 64 or 128 digits). Each
 listed file gets 'NAME: OK', 'NAME: FAILED' or 'NAME: FAILED open or read',
 and WARNING lines on standard error sum up each list. LIST - (or no LIST)
 reads standard input. Exit status with -c: 0 when every listed file was read
-and matched, 1 otherwise.
+and matched, 1 otherwise. Of --quiet, --status and --warn, the last one wins.
 )";
+
+const std::string_view SumVersionText = "quorvel-sum (Quorvel) " QUORVEL_VERSION "\n"
+                                        "Copyright (C) 2026 The Quorvel developers\n"
+                                        "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                        "This is free software: you are free to change and redistribute it.\n"
+                                        "There is NO WARRANTY, to the extent permitted by law.\n";
 
 } // namespace quorvel

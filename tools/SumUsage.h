@@ -1,4 +1,4 @@
-// The --help text of quorvel-sum.
+// The --help and --version texts of quorvel-sum.
 #pragma once
 
 #include <string_view>
@@ -6,5 +6,7 @@
 namespace quorvel {
 
 extern const std::string_view SumUsageText;
+// Name and version, copyright and licence, in GNU's form.
+extern const std::string_view SumVersionText;
 
 } // namespace quorvel

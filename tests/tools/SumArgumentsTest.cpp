@@ -25,10 +25,11 @@ TEST_P(SumArgumentsTest, ReadsTheLineAsGetoptWould)
     const TSumRequest request = ParseSumArguments(row.arguments);
     EXPECT_EQ(request.Error, row.error);
     EXPECT_EQ(request.ShowHelp, row.help);
+    EXPECT_EQ(request.ShowVersion, std::string(row.name).find("Version") == 0);
     if (!row.algorithms.empty()) {
         EXPECT_EQ(request.Algorithms.to_string(), row.algorithms);
     }
-    if (row.error.empty() && !row.help) {
+    if (row.error.empty() && !row.help && !request.ShowVersion) {
         EXPECT_EQ(request.Files, row.files);
     }
 }
@@ -49,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{
             "DoubleDashEndsOptions", {"--", "-a", "--help", "-"}, "11111", {"-a", "--help", "-"}, false, ""},
         ArgumentsCase{"HelpWinsOverLaterErrors", {"--help", "--bogus"}, "", {}, true, ""},
+        ArgumentsCase{"VersionWinsOverLaterErrors", {"--version", "--bogus"}, "", {}, false, ""},
+        ArgumentsCase{"VersionByPrefix", {"--vers"}, "", {}, false, ""},
         ArgumentsCase{"HelpByPrefix", {"--he"}, "", {}, true, ""},
         ArgumentsCase{"EarlierErrorWinsOverHelp",
                       {"--bogus", "--help"},
@@ -100,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       false,
                       "the --quiet option is meaningful only when verifying checksums"},
+        ArgumentsCase{"SignatureOnlyWithCheck",
+                      {"--verify-signature", "f"},
+                      "",
+                      {},
+                      false,
+                      "the --verify-signature option is meaningful only when verifying checksums"},
+        ArgumentsCase{"VerIsAmbiguous",
+                      {"--ver"},
+                      "",
+                      {},
+                      false,
+                      "option '--ver' is ambiguous; possibilities: '--verify-signature' '--version'"},
         ArgumentsCase{"FlagTakesNoValue",
                       {"--check=1", "f"},
                       "",
@@ -112,17 +127,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SumArgumentsCheckTest, SetsEachCheckOption)
 {
-    const TSumRequest request =
-        ParseSumArguments({"--ch", "--ign", "--qu", "--stat", "--stri", "-w", "-a", "md5", "l"});
+    const TSumRequest request = ParseSumArguments({"--ch", "--ign", "--stri", "-w", "-a", "md5", "l"});
     ASSERT_EQ(request.Error, "");
     EXPECT_TRUE(request.Check);
     EXPECT_TRUE(request.CheckOptions.IgnoreMissing);
-    EXPECT_TRUE(request.CheckOptions.Quiet);
-    EXPECT_TRUE(request.CheckOptions.Status);
     EXPECT_TRUE(request.CheckOptions.Strict);
-    EXPECT_TRUE(request.CheckOptions.Warn);
+    EXPECT_EQ(request.CheckOptions.Verbosity, TCheckVerbosity::Warn);
     EXPECT_TRUE(request.AlgorithmsNamed);
+    EXPECT_FALSE(request.CheckOptions.VerifySignature);
     EXPECT_FALSE(ParseSumArguments({"-c", "l"}).AlgorithmsNamed);
+    EXPECT_TRUE(ParseSumArguments({"-c", "--verify", "l"}).CheckOptions.VerifySignature);
+}
+
+// --status, --warn and --quiet are one setting: the last given wins, as in coreutils.
+TEST(SumArgumentsCheckTest, LastOfStatusWarnAndQuietWins)
+{
+    struct Row
+    {
+        std::vector<std::string> arguments;
+        TCheckVerbosity verbosity;
+    };
+    const Row rows[] = {
+        {{"-c", "l"}, TCheckVerbosity::Normal},
+        {{"-c", "--status", "--warn", "l"}, TCheckVerbosity::Warn},
+        {{"-c", "--warn", "--quiet", "l"}, TCheckVerbosity::Quiet},
+        {{"-c", "--quiet", "-w", "l"}, TCheckVerbosity::Warn},
+        {{"-c", "--status", "--quiet", "l"}, TCheckVerbosity::Quiet},
+        {{"-cw", "--quiet", "--status", "l"}, TCheckVerbosity::Status},
+    };
+    for (const Row& row : rows) {
+        const TSumRequest request = ParseSumArguments(row.arguments);
+        ASSERT_EQ(request.Error, "");
+        EXPECT_EQ(request.CheckOptions.Verbosity, row.verbosity) << testing::PrintToString(row.arguments);
+    }
+    // Without -c, the one that stayed is the one named in the refusal.
+    EXPECT_EQ(ParseSumArguments({"--status", "--quiet", "f"}).Error,
+              "the --quiet option is meaningful only when verifying checksums");
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The text quorvel-sum writes: hex, escaped names, result lines in algorithm order, failure lines.
 #include "SumFormat.h"
 
+#include "ChecksumList.h"
+#include "NameQuoting.h"
+#include "SumCheckText.h"
+
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -60,7 +64,129 @@ TEST(SumFormatTest, FailureLineNamesTheFileAndTheReasonOnOneLine)
     EXPECT_EQ(FailureLine("dir", 21), "quorvel-sum: dir: Is a directory\n");
     EXPECT_EQ(FailureLine("f", 65535), "quorvel-sum: f: stopped\n");
     EXPECT_EQ(FailureLine("", 22), "quorvel-sum: '': Invalid argument\n");
-    EXPECT_EQ(FailureLine("a\nb", 13), "quorvel-sum: a\\nb: Permission denied\n");
+    EXPECT_EQ(FailureLine("a\nb", 13), "quorvel-sum: 'a'$'\\n''b': Permission denied\n");
+}
+
+// Names in messages, quoted as coreutils 9.1 quotes them (its own output for these names, but for one that
+// holds a single quote and a character it cannot show, which coreutils garbles), so that no
+// byte of a name reaches the terminal as a command.
+TEST(SumFormatTest, MessageNamesAreQuotedForAShell)
+{
+    struct Row
+    {
+        std::string name, bytes, utf8;
+    };
+    const Row rows[] = {
+        {"plain-1.2_x", "plain-1.2_x", "plain-1.2_x"},
+        {"", "''", "''"},
+        {"with space", "'with space'", "'with space'"},
+        {"it's", "\"it's\"", "\"it's\""},
+        {"'$'", R"(''\''$'\''')", R"(''\''$'\''')"},
+        {"a'#", R"('a'\''#')", R"('a'\''#')"},
+        {"#a", "'#a'", "'#a'"},
+        {"a#~", "a#~", "a#~"},
+        {"a:b", "'a:b'", "'a:b'"},
+        {"a=b", "'a=b'", "'a=b'"},
+        {"a\\b", R"('a\b')", R"('a\b')"},
+        {"a\tb", R"('a'$'\t''b')", R"('a'$'\t''b')"},
+        {"\033]0;PWNED\007nofile\033[2K", R"(''$'\033'']0;PWNED'$'\a''nofile'$'\033''[2K')",
+         R"(''$'\033'']0;PWNED'$'\a''nofile'$'\033''[2K')"},
+        {"x\x7f", R"('x'$'\177')", R"('x'$'\177')"},
+        {"x\xc2\x85", R"('x'$'\302\205')", R"('x'$'\302\205')"},
+        {"\xff\xfe", R"(''$'\377\376')", R"(''$'\377\376')"},
+        {"\xc3\xa9", R"(''$'\303\251')", "\xc3\xa9"},
+        {"a'\xc3\xa9", R"('a'\'''$'\303\251')", "\"a'\xc3\xa9\""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ShellQuotedName(row.name, {TNameCharset::Bytes, false}), row.bytes) << row.name;
+        EXPECT_EQ(ShellQuotedName(row.name, {TNameCharset::Utf8, false}), row.utf8) << row.name;
+    }
+    // On a terminal a bidirectional control is escaped too, lest it turn the rest of the line around.
+    EXPECT_EQ(ShellQuotedName("a\xe2\x80\xae"
+                              "b",
+                              {TNameCharset::Utf8, false}),
+              "a\xe2\x80\xae"
+              "b");
+    EXPECT_EQ(ShellQuotedName("a\xe2\x80\xae"
+                              "b",
+                              {TNameCharset::Utf8, true}),
+              R"('a'$'\342\200\256''b')");
+}
+
+// Result lines on a terminal show what a terminal would act on as escapes; elsewhere they stay as
+// coreutils writes them.
+TEST(SumFormatTest, ResultLinesOnATerminalShowControlCharacters)
+{
+    struct Row
+    {
+        std::string name, shown; // shown: the name as the line holds it, behind the line's backslash
+    };
+    const Row rows[] = {
+        {"\033]0;PWNED\007x", R"(\x1b]0;PWNED\x07x)"},
+        {"tab\there\x7f", R"(tab\there\x7f)"},
+        {"c1\xc2\x9b"
+         "2J",
+         R"(c1\u009b2J)"},
+        {"lone\x9b", R"(lone\x9b)"},
+        {"bidi\xe2\x80\xaetxt.exe", R"(bidi\u202etxt.exe)"},
+        {"isolate\xe2\x81\xa6", R"(isolate\u2066)"},
+        {"back\\slash\a", R"(back\\slash\x07)"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(PlainLine("00ff", row.name, true), "\\00ff  " + row.shown + "\n") << row.name;
+        EXPECT_EQ(TaggedLine("MD5", row.name, "00ff", true), "\\MD5 (" + row.shown + ") = 00ff\n")
+            << row.name;
+        EXPECT_EQ(CheckResultLine(row.name, "OK", true), "\\" + row.shown + ": OK\n") << row.name;
+    }
+    EXPECT_EQ(PlainLine("00ff", "plain \xc3\xa9", true), "00ff  plain \xc3\xa9\n");
+    EXPECT_EQ(PlainLine("00ff", "\033x"), "00ff  \033x\n") << "into a pipe, as md5sum writes it";
+    EXPECT_EQ(CheckResultLine("\033x", "OK"), "\033x: OK\n");
+}
+
+// Whatever the name, the line the writer makes reads back to that name, first in a list or later,
+// in every kind of list: any, an SFV file, one read for a named algorithm.
+TEST(SumFormatTest, WrittenLinesReadBackToTheSameName)
+{
+    const std::string names[] = {"a",   " ",          "*x", "x\r", "a\nb",     "x) = y", "\xEF\xBB\xBFx",
+                                 "./x", "a 0123abcd", "\\", " *",  "0123abcd", "x\t",    "(y)"};
+    const std::string hex[] = {"0123abcd", std::string(32, 'e'), std::string(40, 'f'), std::string(64, '1'),
+                               std::string(128, '2')};
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        const std::string& digest = hex[AlgorithmIndex(algorithm)];
+        const std::string tag(AlgorithmRow(algorithm).Tag);
+        for (const bool sfvList : {false, true}) {
+            for (const bool named : {false, true}) {
+                TChecksumLineRules rules;
+                rules.SfvFirst = sfvList;
+                if (named)
+                    rules.Algorithm = algorithm;
+                for (const bool tagged : {false, true}) {
+                    const auto write = [&](const std::string& name) {
+                        std::string line = tagged ? TaggedLine(tag, name, digest) : PlainLine(digest, name);
+                        line.pop_back();
+                        return line;
+                    };
+                    for (const std::string& name : names) {
+                        // Read as a list's only line, then after a first line of the same kind.
+                        for (const bool second : {false, true}) {
+                            TChecksumListLines list(rules, TAlgorithmSet().set());
+                            if (second)
+                                list.Read(write("first"));
+                            const std::string line = write(name);
+                            const TChecksumLine read = list.Read(line);
+                            const std::string where = tag + (tagged ? " tagged" : " plain") +
+                                                      (sfvList ? " sfv list" : "") + (named ? " named" : "") +
+                                                      (second ? " second" : "") + ": " + line;
+                            ASSERT_EQ(read.Kind, TChecksumLineKind::Entry) << where;
+                            EXPECT_EQ(read.Entry.Name, name) << where;
+                            EXPECT_EQ(read.Entry.Algorithm, algorithm) << where;
+                            EXPECT_EQ(read.Entry.Hex, digest) << where;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(SumFormatTest, AlgorithmNamesReadInAnyCaseAndNothingElse)

@@ -32,14 +32,16 @@ errors_of() {
 # check_case LABEL ORACLE STDERR-SCOPE ORACLE-LIST OUR-LIST [OPTION...]: runs "ORACLE -c" on ORACLE-LIST and
 # quorvel-sum -c on OUR-LIST with the same options (and the words of our_options before them), and holds the
 # outcomes against each other.
-# STDERR-SCOPE: all (every line) or summary (only the summary lines; coreutils quotes odd names its own way).
+# STDERR-SCOPE: all (every line) or summary (only the summary lines).
+# list_input: what both read on standard input (for a list named -).
 our_options=()
+list_input=/dev/null
 check_case() {
     local label=$1 oracle=$2 scope=$3 oracle_list=$4 our_list=$5
     shift 5
-    "$oracle" "$@" -c "$oracle_list" >oracle.out 2>oracle.err
+    "$oracle" "$@" -c "$oracle_list" <"$list_input" >oracle.out 2>oracle.err
     local oracle_status=$?
-    "$sum" "${our_options[@]}" "$@" -c "$our_list" >ours.out 2>ours.err
+    "$sum" "${our_options[@]}" "$@" -c "$our_list" <"$list_input" >ours.out 2>ours.err
     local our_status=$?
     [[ $our_status -eq $oracle_status ]] || fail "$label: exit status $our_status, $oracle status $oracle_status"
     same "$label: standard output" oracle.out ours.out
@@ -67,7 +69,7 @@ group_lists() {
     check_case "no proper line" sha256sum all nothing.sha256 nothing.sha256
 
     sha256sum -- 'with space' 'back\slash' $'new\nline' >names.sha256
-    check_case "names with a space, a backslash and a line break" sha256sum summary names.sha256 names.sha256
+    check_case "names with a space, a backslash and a line break" sha256sum all names.sha256 names.sha256
 
     md5sum abc numbers 'with space' >good.md5
     check_case "md5sum list" md5sum all good.md5 good.md5
@@ -83,10 +85,15 @@ group_options() {
     # With -a, an improper line is worded with the algorithm's name, as sha256sum words it.
     our_options=(-a sha256)
     local options
-    for options in --quiet --status --warn --strict '--quiet --ignore-missing' '--status --strict'; do
+    # The last of --status, --warn and --quiet wins.
+    for options in --quiet --status --warn --strict '--quiet --ignore-missing' '--status --strict' \
+        '--status --warn' '--warn --quiet' '--quiet --warn' '--status --quiet' '--quiet --status'; do
         # shellcheck disable=SC2086 # the options are words
         check_case "$options" sha256sum all mixed.sha256 mixed.sha256 $options
     done
+    sed -n 3p mixed.sha256 >only-missing.sha256
+    check_case "--status --warn --ignore-missing, nothing verified" sha256sum all only-missing.sha256 \
+        only-missing.sha256 --status --warn --ignore-missing
     our_options=()
     sha256sum abc >good.sha256
     "$sum" -c - <good.sha256 >ours.out 2>&1 || fail "a list on standard input: exit status $?"
@@ -96,6 +103,10 @@ group_options() {
     "$sum" --status abc >/dev/null 2>err
     [[ $? -eq 1 ]] || fail "--status without -c is a usage error"
     grep -q "the --status option is meaningful only when verifying checksums" err || fail "--status without -c: message"
+    "$sum" --status --quiet abc >/dev/null 2>ours.err
+    sha256sum --status --quiet abc >/dev/null 2>oracle.err
+    same "--status --quiet without -c names the one that stayed" <(errors_of oracle.err all | head -1) \
+        <(errors_of ours.err all | head -1)
 }
 
 group_forms() {
@@ -114,6 +125,41 @@ group_forms() {
     our_options=(-a sha256)
     check_case "BSD list, -a sha256" sha256sum all mixed.bsd mixed.bsd --warn
     our_options=()
+
+    # The reversed form ("HEX NAME", as BSD tools write with -r) is decided by the list's first GNU line
+    # and kept: names may then start with a blank or a star. After a marked first line, an unmarked
+    # line is improperly formatted.
+    local n
+    for n in a ' b' '*c' dd ' '; do
+        printf '%s' "$n" >"$n"
+        printf '%s %s\n' "$(sha256sum <"$n" | cut -c1-64)" "$n"
+    done >reversed.sha256
+    check_case "reversed form" sha256sum all reversed.sha256 reversed.sha256
+    check_case "reversed form, --strict" sha256sum all reversed.sha256 reversed.sha256 --strict
+    { sha256sum abc; cat reversed.sha256; } >marked-first.sha256
+    check_case "marked first line, reversed after" sha256sum all marked-first.sha256 marked-first.sha256 --warn
+    list_input=marked-first.sha256
+    check_case "marked first line on standard input" sha256sum all - - --warn
+    list_input=reversed.sha256
+    check_case "reversed form on standard input" sha256sum all - - --strict
+    list_input=/dev/null
+
+    # --warn names the algorithm of an untagged list's lines, as md5sum names its own.
+    { md5sum abc empty; echo 'junk'; md5sum numbers | cut -c1-32; } >warn.md5
+    check_case "--warn names the algorithm" md5sum all warn.md5 warn.md5 --warn
+
+    # A GNU line stays one in a list named like an SFV file, whatever its name ends with.
+    printf 'x' >'a 0123abcd'
+    sha256sum 'a 0123abcd' abc >gnu.sfv
+    check_case "GNU lines in a list named .sfv" sha256sum all gnu.sfv gnu.sfv
+
+    # Missing files with names a shell or a terminal would act on: quoted on standard error as coreutils
+    # quotes them, escaped on standard output.
+    local h
+    h=$(sha256sum <abc | cut -c1-64)
+    printf '\\%s  gone\\nline\n%s  %s\n%s  %s\n%s  %s\n' "$h" "$h" "it's gone" "$h" 'gone $HOME' \
+        "$h" $'\e]0;PWNED\agone\e[2K' >gone.sha256
+    check_case "missing files with awkward names" sha256sum all gone.sha256 gone.sha256
 
     # SFV: no coreutils oracle; the CRC-32 of "abc" is 352441c2 and of the empty file 00000000.
     printf '; written by hand\r\nabc 352441C2\r\nempty 00000001\r\nwith space 00000000\r\n' >disc.sfv

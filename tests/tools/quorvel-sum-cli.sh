@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the quorvel-sum program end to end and holds its output against coreutils, byte for byte.
-# Usage: quorvel-sum-cli.sh QUORVEL_SUM GROUP   (GROUP: coreutils, errors, streams, sparse)
+# Usage: quorvel-sum-cli.sh QUORVEL_SUM GROUP   (GROUP: coreutils, errors, streams, shared, sparse)
 set -uo pipefail
 
-groups="coreutils errors streams sparse"
+groups="coreutils errors streams shared sparse"
 # shellcheck source=sum-test-lib.sh
 source "$(dirname "$0")/sum-test-lib.sh"
+source_root=$(realpath "$(dirname "$0")/../..")
 
 # Fixtures: the empty file, a short text, exactly one read block, a few MB, and names that need care.
 make_fixtures() {
@@ -22,6 +23,21 @@ make_fixtures() {
     printf 'u' >-dash
     fixtures=(empty abc block several-mb 'with space' $'new\nline' 'back\slash' $'carriage\rreturn'
               $'\xff\xfe-not-utf8' -dash)
+}
+
+# The CRC-32 of standard input, from the trailer gzip writes (its first four bytes, little-endian).
+gzip_crc() {
+    gzip -c | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' '
+}
+
+# tagged_five FILE NAME: the tagged lines of all five algorithms for FILE's bytes under NAME, from gzip and
+# coreutils alone.
+tagged_five() {
+    printf 'CRC32 (%s) = %s\n' "$2" "$(gzip_crc <"$1")"
+    local algo
+    for algo in md5 sha1 sha256 sha512; do
+        "${algo}sum" --tag <"$1" | sed "s/^\([A-Z0-9]*\) (-)/\1 ($2)/"
+    done
 }
 
 group_coreutils() {
@@ -86,6 +102,15 @@ group_errors() {
     head -1 out | grep -q '^Usage: quorvel-sum ' || fail "--help prints usage to stdout"
     [[ ! -s err ]] || fail "--help writes nothing on stderr"
 
+    # --version in GNU's form: name and the version typed in project(), copyright, licence.
+    local version
+    version=$(sed -nE 's/^project\(Quorvel VERSION ([0-9.]+).*/\1/p' "$source_root/CMakeLists.txt")
+    "$sum" --version >out 2>err
+    [[ $? -eq 0 ]] || fail "--version exits 0"
+    printf 'quorvel-sum (Quorvel) %s\nCopyright (C) 2026 The Quorvel developers\nLicense MIT: <https://opensource.org/licenses/MIT>.\nThis is free software: you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n' "$version" >expected
+    same "--version in GNU's form" expected out
+    [[ ! -s err ]] || fail "--version writes nothing on stderr"
+
     local arguments expected_line
     while IFS='|' read -r arguments expected_line; do
         # shellcheck disable=SC2086 # the table's arguments are split on purpose
@@ -106,6 +131,8 @@ TABLE
         "$sum" abc >/dev/full 2>err
         [[ $? -eq 1 ]] || fail "a failed write gives exit status 1"
         grep -q '^quorvel-sum: write error' err || fail "a failed write is reported"
+    else
+        skip "no writable /dev/full here to make a write fail"
     fi
 }
 
@@ -118,7 +145,7 @@ group_streams() {
         cat several-mb | "$sum" -a "$algo" - >actual
         same "$algo of a pipe" expected actual
     done
-    "$sum" several-mb | sed 's/(several-mb)/(-)/' >expected
+    tagged_five several-mb - >expected
     cat several-mb | "$sum" - >actual
     same "all five of a pipe" expected actual
     "$sum" - <several-mb >actual
@@ -130,13 +157,13 @@ group_streams() {
     timeout 60 sh -c 'cat several-mb >fifo' &
     "$sum" -a md5 -a sha1 -a sha256 -a sha512 fifo >actual
     wait
-    "$sum" -a md5 -a sha1 -a sha256 -a sha512 several-mb | sed 's/(several-mb)/(fifo)/' >expected
+    tagged_five several-mb fifo | tail -n +2 >expected
     same "all algorithms of a FIFO" expected actual
     "$sum" -a crc32 -a sha1 <(cat several-mb) | cut -d= -f2 >actual
-    "$sum" -a crc32 -a sha1 several-mb | cut -d= -f2 >expected
+    printf ' %s\n' "$(gzip_crc <several-mb)" "$(sha1sum <several-mb | cut -d' ' -f1)" >expected
     same "process substitution" expected actual
-    "$sum" -a md5 -a sha1 abc /dev/null | sed 's|(/dev/null)|(empty)|' >actual
-    "$sum" -a md5 -a sha1 abc empty >expected
+    "$sum" -a md5 -a sha1 abc /dev/null >actual
+    { md5sum --tag abc && sha1sum --tag abc && md5sum --tag /dev/null && sha1sum --tag /dev/null; } >expected
     same "a character device between files" expected actual
 
     sha256sum abc - empty - <several-mb >expected
@@ -146,6 +173,35 @@ group_streams() {
     [[ $? -eq 1 ]] || fail "closed standard input gives exit status 1"
     printf 'quorvel-sum: -: Bad file descriptor\n' >expected
     same "closed standard input is reported, not hashed" expected err
+}
+
+# Two programs writing to one pipe, as xargs -P2 or find -exec ... + make them: each line is one write, so
+# every line arrives whole. More lines than the pipe holds, so that both writers wait on it and take turns.
+group_shared() {
+    make_fixtures
+    local a=() b=() i
+    for ((i = 0; i < 4000; i++)); do
+        a+=(empty)
+        b+=(abc)
+    done
+    { "$sum" -a md5 -- "${a[@]}" & "$sum" -a md5 -- "${b[@]}" & wait; } | LC_ALL=C sort | uniq -c >actual
+    printf '%7d %s\n' 4000 "$(md5sum abc)" 4000 "$(md5sum empty)" >expected
+    same "digest lines of two writers on one pipe" expected actual
+
+    md5sum -- "${a[@]}" >a.md5
+    md5sum -- "${b[@]}" >b.md5
+    { "$sum" -c a.md5 & "$sum" -c b.md5 & wait; } | LC_ALL=C sort | uniq -c >actual
+    printf '%7d %s\n' 4000 'abc: OK' 4000 'empty: OK' >expected
+    same "check results of two writers on one pipe" expected actual
+
+    for ((i = 0; i < 4000; i++)); do
+        a[i]=missing-a
+        b[i]=missing-b
+    done
+    { "$sum" -a md5 -- "${a[@]}" & "$sum" -a md5 -- "${b[@]}" & wait; } 2>&1 >/dev/null | LC_ALL=C sort |
+        uniq -c >actual
+    printf '%7d quorvel-sum: %s: No such file or directory\n' 4000 missing-a 4000 missing-b >expected
+    same "error lines of two writers on one pipe" expected actual
 }
 
 # Slow: reads 4 GiB of zeros. Lengths past 2^32 bytes must reach the count and the loop intact.

@@ -21,6 +21,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <poll.h>
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
@@ -325,39 +326,43 @@ void HostileFilesTest::fileChangedWhileItIsRead_data()
 void HostileFilesTest::fileChangedWhileItIsRead()
 {
     QFETCH(QString, change);
-    // A sparse file: long enough to be caught half-read, cheap to make.
-    constexpr qint64 kSize = 512LL << 20;
+    // A sparse file of many blocks, changed by the worker itself right after its first block, so that
+    // the change always lands halfway through the read.
+    constexpr qint64 kSize = 64LL << 20;
     const QByteArray path = Path("changing.bin");
     const QByteArray tail(1 << 20, 'x');
     QVERIFY(WriteRaw(path, {}));
     QVERIFY(::truncate(path.constData(), kSize) == 0);
+    struct ChangeAfterFirstBlock
+    {
+        std::function<bool()> change;
+        std::atomic<int> done{0}; // 1 changed, -1 the change failed
+        static void AfterBlock(TReadWatch& watch, void* context)
+        {
+            auto& gate = *static_cast<ChangeAfterFirstBlock*>(context);
+            if (watch.BytesRead.load() == static_cast<uint64_t>(WorkerBufferSize) && gate.done == 0)
+                gate.done = gate.change() ? 1 : -1;
+        }
+    } gate;
+    if (change == QLatin1String("delete")) {
+        gate.change = [&] { return ::unlink(path.constData()) == 0; };
+    } else if (change == QLatin1String("append")) {
+        gate.change = [&] {
+            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            const bool wrote = fd >= 0 && ::write(fd, tail.constData(), static_cast<size_t>(tail.size())) ==
+                                              static_cast<ssize_t>(tail.size());
+            return ::close(fd) == 0 && wrote;
+        };
+    } else {
+        gate.change = [&] { return ::truncate(path.constData(), 0) == 0; };
+    }
+    TDigestThread::SetBlockHookForTests(&ChangeAfterFirstBlock::AfterBlock, &gate);
+    const auto unhook = qScopeGuard([] { TDigestThread::SetBlockHookForTests(nullptr, nullptr); });
     TickOnly({form_->Row(TAlgorithm::Sha512).Check});
     form_->ProcessFile(path);
-
-    qint64 offsetBefore = 0;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            const auto offset = ReadOffsetOfOpenFile(path);
-            offsetBefore = offset.value_or(0);
-            return offsetBefore > 0 || form_->JobsIdle();
-        },
-        kJobTimeoutMs));
-    if (offsetBefore == 0 || offsetBefore >= kSize)
-        QSKIP("the job read the whole file before it could be changed");
-    std::optional<qint64> offsetAfter;
-    if (change == QLatin1String("delete")) {
-        QVERIFY(::unlink(path.constData()) == 0);
-    } else if (change == QLatin1String("append")) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, tail.constData(), static_cast<size_t>(tail.size())), tail.size());
-        ::close(fd);
-        offsetAfter = ReadOffsetOfOpenFile(path);
-    } else {
-        QVERIFY(::truncate(path.constData(), 0) == 0);
-        offsetAfter = ReadOffsetOfOpenFile(path);
-    }
     QVERIFY(WaitIdle());
+    TDigestThread::SetBlockHookForTests(nullptr, nullptr);
+    QCOMPARE(gate.done.load(), 1);
 
     const QString shown = Shown(form_->Row(TAlgorithm::Sha512).Edit);
     if (change == QLatin1String("delete")) {
@@ -365,18 +370,10 @@ void HostileFilesTest::fileChangedWhileItIsRead()
         QCOMPARE(shown, OracleOfZerosThen(kSize, {}, EVP_sha512()));
     } else if (change == QLatin1String("append")) {
         // Read to its end, the file includes what was appended before the end was reached.
-        const QString whole = OracleOfZerosThen(kSize, tail, EVP_sha512());
-        if (offsetAfter && *offsetAfter < kSize)
-            QCOMPARE(shown, whole);
-        else
-            QVERIFY2(shown == whole || shown == OracleOfZerosThen(kSize, {}, EVP_sha512()),
-                     qPrintable(shown));
+        QCOMPARE(shown, OracleOfZerosThen(kSize, tail, EVP_sha512()));
     } else {
-        // The end of the file moved before the job: it digests what it read, a prefix of the zeros.
-        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{128}$")).match(shown).hasMatch(),
-                 qPrintable(shown));
-        if (offsetAfter && *offsetAfter < kSize)
-            QVERIFY(shown != OracleOfZerosThen(kSize, {}, EVP_sha512()));
+        // The end of the file moved before the job: it digests what it had read, its first block.
+        QCOMPARE(shown, OracleOfZerosThen(WorkerBufferSize, {}, EVP_sha512()));
     }
     CheckStillUsable();
 }

@@ -9,16 +9,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorvel;
 using namespace window_test;
@@ -51,6 +58,27 @@ struct BlockGate
 
 } // namespace
 
+// What a dock hears of the launcher entry: each Update signal's progress, or -1 once it is taken off.
+class DockListener : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList appUris;
+    QList<double> shown;
+
+public slots:
+    void Received(const QDBusMessage& message)
+    {
+        const QList<QVariant> args = message.arguments();
+        QVariantMap properties;
+        qvariant_cast<QDBusArgument>(args.value(1)) >> properties;
+        appUris << args.value(0).toString();
+        shown << (properties.value(QStringLiteral("progress-visible")).toBool()
+                      ? properties.value(QStringLiteral("progress")).toDouble()
+                      : -1.0);
+    }
+};
+
 class JobProgressTest : public QObject
 {
     Q_OBJECT
@@ -60,6 +88,9 @@ private slots:
     void cleanup();
 
     void barShowsTheShareReadAndGoesOnStop();
+    void barWaitsHalfASecond();
+    void streamShowsTheBytesReadAndTheSpeed();
+    void dockHearsTheRunningJob();
     void barGoesWhenTheJobEnds();
     void fileChangedDuringTheReadStaysRed();
     void newJobStartsBlackAfterAChangedFile();
@@ -153,6 +184,68 @@ void JobProgressTest::barShowsTheShareReadAndGoesOnStop()
     QVERIFY(!field->ShowsProgress());
     QCOMPARE(field->toolTip(), QString());
     QCOMPARE(field->accessibleDescription(), QString());
+}
+
+void JobProgressTest::barWaitsHalfASecond()
+{
+    QElapsedTimer sinceDrop;
+    sinceDrop.start();
+    DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("four"), QByteArray(4 * Block, 'x'))}));
+    QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QTRY_VERIFY(field->ShowsProgress());
+    // The job began after the drop, and its bar may only come once it has run for half a second.
+    QVERIFY2(sinceDrop.elapsed() >= 500, qPrintable(QString::number(sinceDrop.elapsed())));
+    gate_.released.release();
+    QVERIFY(WaitIdle());
+}
+
+void JobProgressTest::streamShowsTheBytesReadAndTheSpeed()
+{
+    // A FIFO with a writer that stays: the job reads what is there, then waits for more.
+    const QByteArray fifo = QFile::encodeName(folder_.filePath(QStringLiteral("stream")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const int writer = ::open(fifo.constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    const auto closeWriter = qScopeGuard([writer] { ::close(writer); });
+    const QByteArray twoBlocks(2 * Block, 's');
+    QCOMPARE(::write(writer, twoBlocks.constData(), size_t(twoBlocks.size())), ssize_t(twoBlocks.size()));
+    form_->ProcessFile(fifo);
+    QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QTRY_VERIFY(field->ShowsProgress());
+    // No size to share out: no share, the bytes read and the speed instead of percent and time left.
+    QCOMPARE(field->ProgressShare(), -1.0);
+    static const QRegularExpression shape(
+        QString::fromUtf8("^32[.,]8 Ko lus — [0-9]+([.,][0-9])? [KMGT]?o/s$"));
+    QVERIFY2(shape.match(field->toolTip()).hasMatch(), qPrintable(field->toolTip()));
+    QCOMPARE(field->accessibleDescription(), field->toolTip());
+    form_->BTN_Stop()->click();
+    gate_.released.release();
+    QVERIFY(WaitIdle());
+    QCOMPARE(field->text(), QStringLiteral("!"));
+    QVERIFY(!field->ShowsProgress());
+}
+
+void JobProgressTest::dockHearsTheRunningJob()
+{
+    // A connection of its own, as a dock's would be; ctest runs this program on a private session bus.
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("dock"));
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("dock")); });
+    QVERIFY2(bus.isConnected(), "no session bus: run under dbus-run-session");
+    DockListener dock;
+    QVERIFY(bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                        QStringLiteral("Update"), &dock, SLOT(Received(QDBusMessage))));
+
+    DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("four"), QByteArray(4 * Block, 'x'))}));
+    QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
+    QTRY_COMPARE(dock.shown, QList<double>{0.25});
+    gate_.released.release();
+    QVERIFY(WaitIdle());
+    // Once no job is left, the progress leaves the entry.
+    QTRY_VERIFY(dock.shown.last() == -1.0);
+    QCOMPARE(dock.shown.count(-1.0), 1);
+    QCOMPARE(dock.appUris, QStringList(dock.shown.size(), QStringLiteral("application://quorvel.desktop")));
 }
 
 void JobProgressTest::barGoesWhenTheJobEnds()

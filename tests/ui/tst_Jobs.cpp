@@ -687,24 +687,20 @@ void JobsTest::dropsAreTakenAsCopies()
     const QByteArray path = WriteFile(QStringLiteral("dragged"), "123456789");
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"), UriListOf({path}));
-    // Shift asks for a move where the source allows one.
+    // Shift asks for a move where the source allows one; each step arrives asking for it and leaves
+    // accepted as a copy.
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
     auto send = [&](QDropEvent& event) {
-        QVERIFY(event.proposedAction() == Qt::MoveAction);
+        const bool askedForAMove = event.dropAction() == Qt::MoveAction && !event.isAccepted();
         static_cast<QObject*>(form_.get())->event(&event);
+        return askedForAMove && event.isAccepted() && event.dropAction() == Qt::CopyAction;
     };
     QDragEnterEvent enter(QPoint(300, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
-    send(enter);
-    QVERIFY(enter.isAccepted());
-    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QVERIFY(send(enter));
     QDragMoveEvent move(QPoint(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
-    send(move);
-    QVERIFY(move.isAccepted());
-    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QVERIFY(send(move));
     QDropEvent drop(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
-    send(drop);
-    QVERIFY(drop.isAccepted());
-    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QVERIFY(send(drop));
     QCOMPARE(form_->CurrentFile, path);
 
     // Refused while a job runs: not taken, so not accepted either.
@@ -712,7 +708,7 @@ void JobsTest::dropsAreTakenAsCopies()
     form_->Row(TAlgorithm::Md5).Check->setChecked(true);
     QVERIFY(!form_->JobsIdle());
     QDropEvent busy(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
-    send(busy);
+    QVERIFY(!send(busy));
     QVERIFY(!busy.isAccepted());
     QCOMPARE(feedback_->beeps, 1);
 }

@@ -1,0 +1,74 @@
+// Whether a checksum list is signed, and by whom: OpenPGP signatures checked against the user's keyring.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+enum class TListSignatureState : uint8_t
+{
+    Certified,    // a good signature by a key the keyring certifies (full or ultimate validity)
+    NotCertified, // a good signature by a key in the keyring that nobody there certified
+    KeyMissing,   // signed by a key that is not in the keyring: Fingerprint says which
+    Bad,          // the list was changed after it was signed
+    KeyExpired,   // a good signature by a key (or with a signature) that has expired
+    KeyRevoked,   // a good signature by a key its owner revoked
+    Malformed,    // the signature file or the clearsigned armour cannot be read as a signature
+    Unsigned,     // no signature beside the list and none inside it
+    NotChecked,   // GnuPG is not usable on this machine
+    TimedOut      // GnuPG did not answer before the deadline
+};
+
+// Only these vouch for the list's content.
+inline bool IsGoodListSignature(TListSignatureState state)
+{
+    return state == TListSignatureState::Certified || state == TListSignatureState::NotCertified;
+}
+
+struct TListSignature
+{
+    TListSignatureState State = TListSignatureState::Unsigned;
+    bool Clearsigned = false;  // the signature is inside the list
+    std::string SignatureName; // the detached signature's name in the folder, as bytes
+    std::string SignerName;    // the key's user id, split as "Name <e-mail>"; bytes from the key, untrusted
+    std::string SignerEmail;
+    std::string
+        Fingerprint; // upper-case hex: the signing key's fingerprint, or its key id when only that is known
+    // A clearsigned list's lines under the armour, what the line reader should read: the text GnuPG
+    // verified when the signature is good, otherwise the message's body as read without GnuPG (empty
+    // when the armour is malformed). Empty for a list that is not clearsigned.
+    std::string SignedText;
+};
+
+// Which GnuPG to ask and which keyring to read; empty: GnuPG as installed, the user's own keyring
+// (GNUPGHOME or the default).
+struct TGnuPgSetup
+{
+    std::string Program;
+    std::string HomeDir;
+};
+
+inline constexpr size_t ListSignatureSizeLimit = 64 * 1024;
+
+// Checks the list's signature: clearsigned inside listText, or else detached beside it, named
+// listName followed by ".gpg", ".sig", ".asc" or ".sign" (each read safely as ReadSmallFileInFolder
+// does; none when canonicalFolder is empty, as for a list read from a pipe). Several signatures: a bad one
+// wins (the list was changed after someone signed it), then the best. Read-only: no key is imported, nothing
+// is looked up on the network, no trust is changed. Returns by the deadline whatever GnuPG does (TimedOut),
+// safe on any thread.
+TListSignature VerifyListSignature(const std::string& canonicalFolder, const std::string& listName,
+                                   const std::string& listText,
+                                   std::chrono::steady_clock::time_point deadline,
+                                   const TGnuPgSetup& setup = {});
+
+// "C8FE CA9C F7E9 ..." : a fingerprint in groups of four, as publishers print them.
+std::string GroupedFingerprint(std::string_view fingerprint);
+
+// The command that fetches a missing key ("gpg --recv-keys <fingerprint>"), or empty when the
+// fingerprint is not plain hex (nothing from a signature reaches a command line otherwise).
+std::string KeyFetchCommand(std::string_view fingerprint);
+
+} // namespace quorvel

@@ -1,0 +1,275 @@
+// Signatures of checksum lists, checked against a throwaway keyring: every state, every form published.
+#include "ListSignature.h"
+
+#include "AbcDigests.h"
+#include "ClearsignedList.h"
+#include "SigningKeys.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+using namespace test;
+using State = TListSignatureState;
+using namespace std::chrono_literals;
+
+const testing::Environment* const KeysEnvironment = testing::AddGlobalTestEnvironment(new test::SigningKeys);
+
+const std::string DebianList = AbcSha256 + "  abc.iso\n" + std::string(64, '1') + "  other.iso\n";
+const std::string FedoraBody = "# abc.iso: 3 bytes\nSHA256 (abc.iso) = " + AbcSha256 + "\n";
+const std::string QubesBody =
+    AbcMd5 + " *abc.iso\n" + AbcSha1 + " *abc.iso\n" + AbcSha256 + " *abc.iso\n" + AbcSha512 + " *abc.iso\n";
+
+// Flips the last digit of the first digest: the list as an attacker would change it.
+std::string Tampered(std::string text)
+{
+    const size_t at = text.find(AbcSha256);
+    text[at + AbcSha256.size() - 1] = text[at + AbcSha256.size() - 1] == '0' ? '1' : '0';
+    return text;
+}
+
+struct TSignedListCase
+{
+    const char* Label;
+    std::string Role;
+    std::string ListName;
+    std::string SignatureSuffix; // empty: clearsigned
+    std::string Content;         // what is signed
+    bool ChangedAfterSigning;
+    State Expected;
+};
+
+// A failing row names itself.
+void PrintTo(const TSignedListCase& row, std::ostream* out)
+{
+    *out << row.Label;
+}
+
+class ListSignatureTest : public testing::TestWithParam<TSignedListCase>
+{
+protected:
+    void SetUp() override
+    {
+        folder_ = MakeTempFolder("quorvel-signed");
+        ASSERT_FALSE(folder_.empty());
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
+
+    TListSignature Verify(const std::string& listName, const TGnuPgSetup& setup = {},
+                          std::chrono::milliseconds bound = 20s)
+    {
+        return VerifyListSignature(folder_, listName, ReadWhole(folder_ + "/" + listName),
+                                   std::chrono::steady_clock::now() + bound, setup);
+    }
+
+    std::string folder_;
+};
+
+TEST_P(ListSignatureTest, TellsWhoSignedTheList)
+{
+    const TSignedListCase& c = GetParam();
+    test::SigningKeys& keys = *test::SigningKeys::Instance;
+    const bool clearsigned = c.SignatureSuffix.empty();
+    const std::string signature = keys.Sign(c.Role, clearsigned ? "clearsign" : "detach-sign", c.Content);
+    ASSERT_FALSE(signature.empty());
+    if (clearsigned) {
+        Write(folder_ + "/" + c.ListName, c.ChangedAfterSigning ? Tampered(signature) : signature);
+    } else {
+        Write(folder_ + "/" + c.ListName, c.ChangedAfterSigning ? Tampered(c.Content) : c.Content);
+        Write(folder_ + "/" + c.ListName + c.SignatureSuffix, signature);
+    }
+
+    const TListSignature result = Verify(c.ListName);
+
+    EXPECT_EQ(result.State, c.Expected);
+    EXPECT_EQ(result.Clearsigned, clearsigned);
+    EXPECT_EQ(result.SignatureName, clearsigned ? "" : c.ListName + c.SignatureSuffix);
+    // A bad signature names only its key id, the fingerprint's last sixteen digits.
+    const std::string fingerprint = keys.Fingerprint(c.Role);
+    EXPECT_EQ(result.Fingerprint,
+              c.Expected == State::Bad ? fingerprint.substr(fingerprint.size() - 16) : fingerprint);
+    // The user id is read from the keyring, so a missing key has none.
+    if (c.Expected != State::KeyMissing) {
+        std::string title = c.Role;
+        title[0] = static_cast<char>(title[0] - 'a' + 'A');
+        EXPECT_EQ(result.SignerName, "Publisher " + title);
+        EXPECT_EQ(result.SignerEmail, c.Role + "@example.org");
+    }
+    if (clearsigned && !c.ChangedAfterSigning) {
+        EXPECT_EQ(result.SignedText, c.Content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ListSignatureTest,
+    testing::Values(
+        TSignedListCase{"certified", "certified", "SHA256SUMS", ".sig", DebianList, false, State::Certified},
+        TSignedListCase{"uncertified", "uncertified", "SHA256SUMS", ".sig", DebianList, false,
+                        State::NotCertified},
+        TSignedListCase{"missing_key", "missing", "SHA256SUMS", ".sig", DebianList, false, State::KeyMissing},
+        TSignedListCase{"expired_key", "expired", "SHA256SUMS", ".sig", DebianList, false, State::KeyExpired},
+        TSignedListCase{"revoked_key", "revoked", "SHA256SUMS", ".sig", DebianList, false, State::KeyRevoked},
+        TSignedListCase{"changed_after_signing", "certified", "SHA256SUMS", ".sig", DebianList, true,
+                        State::Bad},
+        // Detached under each name distributions use: Ubuntu, Linux Mint, Debian, and ".asc".
+        TSignedListCase{"ubuntu_gpg", "certified", "SHA256SUMS", ".gpg", DebianList, false, State::Certified},
+        TSignedListCase{"mint_gpg", "uncertified", "sha256sum.txt", ".gpg", DebianList, false,
+                        State::NotCertified},
+        TSignedListCase{"debian_sign", "certified", "SHA256SUMS", ".sign", DebianList, false,
+                        State::Certified},
+        TSignedListCase{"armoured_asc", "certified", "SHA256SUMS", ".asc", DebianList, false,
+                        State::Certified},
+        TSignedListCase{"changed_after_signing_asc", "uncertified", "SHA256SUMS", ".asc", DebianList, true,
+                        State::Bad},
+        // Clearsigned: Fedora's BSD lines, Qubes' four digests of one file.
+        TSignedListCase{"fedora", "certified", "Fedora-Workstation-40-x86_64-CHECKSUM", "", FedoraBody, false,
+                        State::Certified},
+        TSignedListCase{"fedora_changed_after_signing", "certified", "Fedora-Workstation-40-x86_64-CHECKSUM",
+                        "", FedoraBody, true, State::Bad},
+        TSignedListCase{"fedora_missing_key", "missing", "Fedora-Workstation-40-x86_64-CHECKSUM", "",
+                        FedoraBody, false, State::KeyMissing},
+        TSignedListCase{"qubes", "certified", "abc.iso.DIGESTS", "", QubesBody, false, State::Certified},
+        TSignedListCase{"qubes_uncertified", "uncertified", "abc.iso.DIGESTS", "", QubesBody, false,
+                        State::NotCertified},
+        TSignedListCase{"qubes_revoked_key", "revoked", "abc.iso.DIGESTS", "", QubesBody, false,
+                        State::KeyRevoked}),
+    [](const testing::TestParamInfo<TSignedListCase>& row) { return std::string(row.param.Label); });
+
+TEST_F(ListSignatureTest, UnsignedWhenNoSignatureCanBeReadSafely)
+{
+    const std::string outside = MakeTempFolder("quorvel-outside");
+    Write(folder_ + "/SHA256SUMS", DebianList);
+    EXPECT_EQ(Verify("SHA256SUMS").State, State::Unsigned);
+
+    // A FIFO is never opened, a link out of the folder never followed, a huge file never read.
+    ASSERT_EQ(::mkfifo((folder_ + "/SHA256SUMS.gpg").c_str(), 0644), 0);
+    Write(outside + "/SHA256SUMS.sig",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+    ASSERT_EQ(::symlink((outside + "/SHA256SUMS.sig").c_str(), (folder_ + "/SHA256SUMS.sig").c_str()), 0);
+    Write(folder_ + "/SHA256SUMS.asc", std::string(ListSignatureSizeLimit + 1, 'x'));
+    EXPECT_EQ(Verify("SHA256SUMS").State, State::Unsigned);
+    std::system(("rm -rf '" + outside + "'").c_str());
+}
+
+TEST_F(ListSignatureTest, ABadSignatureOutweighsAGoodOne)
+{
+    // An added ".asc" signed over another text says the list is not what someone signed.
+    Write(folder_ + "/SHA256SUMS", DebianList);
+    Write(folder_ + "/SHA256SUMS.sig",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+    Write(folder_ + "/SHA256SUMS.asc",
+          test::SigningKeys::Instance->Sign("uncertified", "detach-sign", Tampered(DebianList)));
+    const TListSignature result = Verify("SHA256SUMS");
+    EXPECT_EQ(result.State, State::Bad);
+    EXPECT_EQ(result.SignatureName, "SHA256SUMS.asc");
+}
+
+TEST_F(ListSignatureTest, ASignatureFileThatHoldsNoSignatureIsMalformed)
+{
+    Write(folder_ + "/SHA256SUMS", DebianList);
+    Write(folder_ + "/SHA256SUMS.gpg", "<html>404 Not Found</html>\n");
+    EXPECT_EQ(Verify("SHA256SUMS").State, State::Malformed);
+}
+
+TEST_F(ListSignatureTest, LinesAddedAroundAClearsignedListMakeItMalformed)
+{
+    const std::string signedList = test::SigningKeys::Instance->Sign("certified", "clearsign", FedoraBody);
+    for (const std::string& list :
+         {"SHA256 (abc.iso) = " + std::string(64, 'f') + "\n" + signedList,
+          signedList + "SHA256 (abc.iso) = " + std::string(64, 'f') + "\n", signedList + signedList}) {
+        Write(folder_ + "/CHECKSUM", list);
+        const TListSignature result = Verify("CHECKSUM");
+        EXPECT_EQ(result.State, State::Malformed);
+        EXPECT_EQ(result.SignedText, "");
+    }
+}
+
+TEST_F(ListSignatureTest, WithoutGnuPgTheSignatureIsNotChecked)
+{
+    const TGnuPgSetup noGnuPg{"/nonexistent/gpg", {}};
+    Write(folder_ + "/SHA256SUMS", DebianList);
+    Write(folder_ + "/SHA256SUMS.sign",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+    EXPECT_EQ(Verify("SHA256SUMS", noGnuPg).State, State::NotChecked);
+
+    // A clearsigned list still gives its lines without its armour.
+    Write(folder_ + "/CHECKSUM", test::SigningKeys::Instance->Sign("certified", "clearsign", FedoraBody));
+    const TListSignature clearsigned = Verify("CHECKSUM", noGnuPg);
+    EXPECT_EQ(clearsigned.State, State::NotChecked);
+    EXPECT_EQ(clearsigned.SignedText, FedoraBody);
+}
+
+TEST_F(ListSignatureTest, AHungKeyringEndsAtTheDeadline)
+{
+    // gpg opens the keyring and waits for a writer that comes only after the verification gave up.
+    const std::string home = folder_ + "/hung-home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    const std::string keyring = home + "/pubring.kbx";
+    ASSERT_EQ(::mkfifo(keyring.c_str(), 0600), 0);
+    Write(folder_ + "/SHA256SUMS", DebianList);
+    Write(folder_ + "/SHA256SUMS.sig",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+
+    EXPECT_EQ(Verify("SHA256SUMS", {{}, home}, 300ms).State, State::TimedOut);
+
+    // Lets the waiting gpg go: it finds an empty keyring and its pipes closed.
+    const int writer = ::open(keyring.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+}
+
+TEST(ClearsignedBodyTest, ReadsOnlyOneWholeMessage)
+{
+    const std::string head = "-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\n";
+    const std::string tail =
+        "-----BEGIN PGP SIGNATURE-----\n\niHUEARYIAB0WIQQ=\n=abcd\n-----END PGP SIGNATURE-----\n";
+    struct TCase
+    {
+        const char* Label;
+        std::string Text;
+        std::optional<std::string> Body;
+    };
+    const TCase cases[] = {
+        {"plain", head + "a  x\n" + tail, "a  x\n"},
+        {"crlf_and_blank_lines_around", "\r\n" + head + "a  x\r\n" + tail + "\n\n", "a  x\n"},
+        {"dash_escaped", head + "- --x\n" + tail, "--x\n"},
+        {"unescaped_dash_line", head + "--x\n" + tail, std::nullopt},
+        {"text_before", "a  x\n" + head + tail, std::nullopt},
+        {"text_after", head + tail + "a  x\n", std::nullopt},
+        {"second_message", head + tail + head + tail, std::nullopt},
+        {"unknown_header", "-----BEGIN PGP SIGNED MESSAGE-----\nComment: a  x\n\n" + tail, std::nullopt},
+        {"no_signature", head + "a  x\n", std::nullopt},
+        {"unclosed_signature", head + "a  x\n-----BEGIN PGP SIGNATURE-----\n\niHUE\n", std::nullopt},
+        {"not_clearsigned", "a  x\n", std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(ClearsignedBody(c.Text), c.Body);
+        EXPECT_TRUE(c.Text == "a  x\n" || HoldsClearsignedMessage(c.Text));
+    }
+}
+
+TEST(FingerprintTextTest, GroupsAndFetchCommand)
+{
+    EXPECT_EQ(GroupedFingerprint("C8FECA9CF7E9460290F6511CEB4EB9BA15EEA825"),
+              "C8FE CA9C F7E9 4602 90F6 511C EB4E B9BA 15EE A825");
+    EXPECT_EQ(GroupedFingerprint("EB4EB9BA15EEA82"), "EB4E B9BA 15EE A82");
+    EXPECT_EQ(KeyFetchCommand("C8FECA9CF7E9460290F6511CEB4EB9BA15EEA825"),
+              "gpg --recv-keys C8FECA9CF7E9460290F6511CEB4EB9BA15EEA825");
+    EXPECT_EQ(KeyFetchCommand("EB4EB9BA15EEA825"), "gpg --recv-keys EB4EB9BA15EEA825");
+    // Nothing but a fingerprint or key id becomes a command a user may paste.
+    for (const char* hostile : {"", "EB4EB9BA15EEA825; rm -rf ~", "EB4EB9BA15EEA82", "$(reboot)"})
+        EXPECT_EQ(KeyFetchCommand(hostile), "") << hostile;
+}
+
+} // namespace
+} // namespace quorvel
