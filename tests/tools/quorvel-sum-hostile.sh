@@ -109,7 +109,9 @@ change_while_read() {
     truncate -s "$size" "$file"
     touch -d '2020-01-01 00:00:00' "$file" # so that any change shows in its modification time
     sha512sum <"$file" | sed "s|-\$|$change.bin|" >"$work/original"
-    strace -f -qq -o /dev/null -P "$file" -e trace=read,pread64 -e signal=none \
+    # LeakSanitizer refuses to run under a tracer; the sanitizer build's other runs look for leaks.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+        strace -f -qq -o /dev/null -P "$file" -e trace=read,pread64 -e signal=none \
         -e inject=read,pread64:signal=SIGSTOP:when=2 \
         "$sum" -a sha512 "$change.bin" >"$work/out" 2>"$work/err" &
     local tracer=$! pid="" state=""
