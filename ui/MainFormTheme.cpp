@@ -43,20 +43,20 @@ void TMainForm::ApplyThemeColors()
 {
     const QPalette theme = QApplication::palette(this);
     const QColor window = theme.color(QPalette::Window);
-    SetLabelColor(LBL_File, DesignNavy);
-    SetLabelColor(LBL_Compare, DesignNavy);
-    SetLabelColor(LBL_Drag, DesignSilver);
+    SetLabelColor(LBL_File_, DesignNavy);
+    SetLabelColor(LBL_Compare_, DesignNavy);
+    SetLabelColor(LBL_Drag_, DesignSilver);
     // The copyright line stands in for the scroll-bar grey.
-    SetLabelColor(LabelCopyR, theme.color(QPalette::Dark));
-    ASLink->setFontColor(ThemedTextColor(DesignNavy, window, theme));
-    ASLink->setLinkColor(ThemedTextColor(kLinkHover, window, theme));
-    ASLink->setShadowColor(theme.color(QPalette::Light));
-    SetGlyph(Image2, QStringLiteral("case-t"), theme);
-    SetGlyph(Image1, QStringLiteral("bold-b"), theme);
+    SetLabelColor(LabelCopyR_, theme.color(QPalette::Dark));
+    ASLink_->setFontColor(ThemedTextColor(DesignNavy, window, theme));
+    ASLink_->setLinkColor(ThemedTextColor(kLinkHover, window, theme));
+    ASLink_->setShadowColor(theme.color(QPalette::Light));
+    SetGlyph(Image2_, QStringLiteral("case-t"), theme);
+    SetGlyph(Image1_, QStringLiteral("bold-b"), theme);
 
     const QColor shade = ReadOnlyFieldShade(theme);
     QList<TCaseEdit*> fields = DisplayFields();
-    fields.prepend(EditFileName);
+    fields.prepend(EditFileName_);
     for (TCaseEdit* field : fields) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base, field->isReadOnly() ? shade : theme.color(QPalette::Base));

@@ -154,8 +154,9 @@ check_files() {
         rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$work/man.log")
         [[ ! -s "$work/man.log" ]] || fail "man warns about $(basename "$page"): $(cat "$work/man.log")"
         [[ "$rendered" == *"Quorvel $version"* ]] || fail "$(basename "$page") does not name version $version"
-        [[ "$rendered" != *@* ]] ||
-            fail "$(basename "$page") holds a placeholder: $(grep -m1 @ <<<"$rendered")"
+        # A configure placeholder left unreplaced reads @NAME@; an e-mail address in an example is fine.
+        ! grep -qE '@[A-Z_]+@' <<<"$rendered" ||
+            fail "$(basename "$page") holds a placeholder: $(grep -m1 -E '@[A-Z_]+@' <<<"$rendered")"
     done
 
     # Every catalogue the package ships is a catalogue gettext can read, in UTF-8; English and German are

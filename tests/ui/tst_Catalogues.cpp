@@ -180,7 +180,7 @@ void CataloguesTest::everyCatalogueTranslatesTheWindowsTexts()
     RecordingFeedback feedback;
     TMainForm form;
     // Names set after the translation pass, and texts without a letter (":", "0"), have nothing to translate.
-    const QStringList untranslated = {kWindowTitle, kProgramName, kCopyrightLine, form.ASLink->caption()};
+    const QStringList untranslated = {kWindowTitle, kProgramName, kCopyrightLine, form.ASLink()->caption()};
     QStringList texts;
     for (const QString& text : TranslatableTexts(&form)) {
         if (HasLetter(text) && !untranslated.contains(text) && !texts.contains(text)) {
@@ -202,7 +202,7 @@ void CataloguesTest::theBuildsWindowFindsItsCatalogues()
                              {QStringLiteral("de_AT:en"), {}, {}, QStringLiteral("de_AT.UTF-8")}, buildUi));
     QCOMPARE(CatalogueLanguage(), QStringLiteral("de"));
     TMainForm form;
-    QCOMPARE(form.BTN_Close->text(), QStringLiteral("Beenden"));
+    QCOMPARE(form.BTN_Close()->text(), QStringLiteral("Beenden"));
     QVERIFY(StartTranslation({QStringLiteral("quorvel"), QStringLiteral("/en")}, buildUi));
     QCOMPARE(TranslateText(QStringLiteral("Quitter")), QStringLiteral("Quit"));
     QVERIFY(feedback.messages.isEmpty());

@@ -147,7 +147,7 @@ void HostileFilesTest::init()
     QVERIFY(folder_->isValid());
     feedback_ = std::make_unique<RecordingFeedback>();
     form_ = std::make_unique<TMainForm>();
-    form_->CHK_Maj->setChecked(false);
+    form_->CHK_Maj()->setChecked(false);
 }
 
 void HostileFilesTest::cleanup()
@@ -196,8 +196,8 @@ void HostileFilesTest::fifoFactsOpenNothing()
     TickOnly({});
     form_->ProcessFile(fifo);
     QVERIFY(form_->JobsIdle());
-    QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
-             qPrintable(form_->LabelFileInfo->text()));
+    QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("0 octets")),
+             qPrintable(form_->LabelFileInfo()->text()));
     alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
     QVERIFY2(::read(opens, event, sizeof event) < 0 && errno == EAGAIN, "the file facts opened the FIFO");
 
@@ -251,8 +251,8 @@ void HostileFilesTest::fifoWithoutAWriterWaitsForOne()
     QVERIFY(QTest::qWaitFor([&] { return ReadOffsetOfOpenFile(fifo) || form_->JobsIdle(); }, kJobTimeoutMs));
     QVERIFY2(!form_->JobsIdle(), qPrintable(form_->Row(TAlgorithm::Sha256).Edit->text()));
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text().toLower(), QStringLiteral("calcul en cours..."));
-    QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
-             qPrintable(form_->LabelFileInfo->text()));
+    QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("0 octets")),
+             qPrintable(form_->LabelFileInfo()->text()));
     if (writerComes) {
         const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         QVERIFY(writer >= 0);
@@ -261,7 +261,7 @@ void HostileFilesTest::fifoWithoutAWriterWaitsForOne()
         QVERIFY(WaitIdle());
         QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), AbcSHA256);
     } else {
-        QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
+        QTest::mouseClick(form_->BTN_Stop(), Qt::LeftButton);
         QVERIFY(WaitIdle());
         QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), QStringLiteral("!"));
     }
@@ -298,15 +298,15 @@ void HostileFilesTest::endlessDeviceEndsOnStop()
               form_->Row(TAlgorithm::Sha512).Check});
     form_->ProcessFile("/dev/zero");
     QVERIFY(!form_->JobsIdle());
-    QCOMPARE(form_->EditFileName->text(), QStringLiteral("zero"));
-    QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
-             qPrintable(form_->LabelFileInfo->text()));
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("zero"));
+    QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("0 octets")),
+             qPrintable(form_->LabelFileInfo()->text()));
     // Let the jobs read far more than any buffer holds, then stop them.
     const qint64 readBefore = BytesReadByThisProcess();
     QVERIFY(QTest::qWaitFor([&] { return BytesReadByThisProcess() - readBefore > (256LL << 20); },
                             kJobTimeoutMs));
     QVERIFY(!form_->JobsIdle());
-    QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
+    QTest::mouseClick(form_->BTN_Stop(), Qt::LeftButton);
     QVERIFY(WaitIdle());
     for (TCaseEdit* field : {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Md5).Edit,
                              form_->Row(TAlgorithm::Sha1).Edit, form_->Row(TAlgorithm::Sha256).Edit,
@@ -464,9 +464,9 @@ void HostileFilesTest::linksFoldersAndLockedFiles()
     }
     QVERIFY(WaitIdle());
     QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crcText);
-    QCOMPARE(form_->EditFileName->text(),
+    QCOMPARE(form_->EditFileName()->text(),
              fixture == QLatin1String("locked") ? QStringLiteral("target.txt") : fixture);
-    QVERIFY2(form_->LabelFileInfo->text().startsWith(sizeText), qPrintable(form_->LabelFileInfo->text()));
+    QVERIFY2(form_->LabelFileInfo()->text().startsWith(sizeText), qPrintable(form_->LabelFileInfo()->text()));
     QCOMPARE(feedback_->beeps, 0);
     CheckStillUsable();
 }
@@ -543,11 +543,11 @@ void HostileFilesTest::awkwardNames()
     QVERIFY(WaitIdle());
     if (dropIsTaken) {
         QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crcText);
-        QCOMPARE(form_->EditFileName->text(), QFile::decodeName(name));
+        QCOMPARE(form_->EditFileName()->text(), QFile::decodeName(name));
         QCOMPARE(form_->windowTitle(),
                  QStringLiteral("Quorvel : ") + QFile::decodeName(folder) + QLatin1Char('/'));
-        QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("9 octets")),
-                 qPrintable(form_->LabelFileInfo->text()));
+        QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("9 octets")),
+                 qPrintable(form_->LabelFileInfo()->text()));
     } else {
         QVERIFY(form_->Row(TAlgorithm::Crc32).Edit->text().isEmpty());
     }
@@ -614,7 +614,7 @@ void HostileFilesTest::drops()
     DropUriList(*form_, uriList);
     QVERIFY(WaitIdle());
     if (taken == 0) {
-        QCOMPARE(form_->EditFileName->text(), QStringLiteral("shown"));
+        QCOMPARE(form_->EditFileName()->text(), QStringLiteral("shown"));
         QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), shownCrc);
     } else {
         QCOMPARE(form_->CurrentFile, taken == 1 ? first : second);

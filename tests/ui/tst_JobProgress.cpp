@@ -93,6 +93,8 @@ private slots:
     void dockHearsTheRunningJob();
     void barGoesWhenTheJobEnds();
     void fileChangedDuringTheReadStaysRed();
+    void newJobStartsBlackAfterAChangedFile();
+    void failureTakesTheVerdictAway();
 
 private:
     QByteArray WriteOld(const QString& name, const QByteArray& content)
@@ -106,7 +108,7 @@ private:
     }
     void TickOnlySHA256()
     {
-        for (const auto& row : form_->Rows)
+        for (const auto& row : form_->Rows())
             row.Check->setChecked(row.Id == TAlgorithm::Sha256);
     }
     bool WaitIdle()
@@ -175,7 +177,7 @@ void JobProgressTest::barShowsTheShareReadAndGoesOnStop()
     QVERIFY(!form_->Row(TAlgorithm::Md5).Edit->ShowsProgress());
     SaveScreenshot(field);
 
-    form_->BTN_Stop->click();
+    form_->BTN_Stop()->click();
     gate_.released.release();
     QVERIFY(WaitIdle());
     QCOMPARE(field->text(), QStringLiteral("!"));
@@ -218,7 +220,7 @@ void JobProgressTest::streamShowsTheBytesReadAndTheSpeed()
         QString::fromUtf8("^32[.,]8 Ko lus — [0-9]+([.,][0-9])? [KMGT]?o/s$"));
     QVERIFY2(shape.match(field->toolTip()).hasMatch(), qPrintable(field->toolTip()));
     QCOMPARE(field->accessibleDescription(), field->toolTip());
-    form_->BTN_Stop->click();
+    form_->BTN_Stop()->click();
     gate_.released.release();
     QVERIFY(WaitIdle());
     QCOMPARE(field->text(), QStringLiteral("!"));
@@ -295,7 +297,7 @@ void JobProgressTest::fileChangedDuringTheReadStaysRed()
     for (const Case& c : cases) {
         const QByteArray path = WriteOld(QStringLiteral("file"), content);
         gate_.meddle = [&] { c.meddle(path); };
-        form_->EditCompare->clear();
+        form_->EditCompare()->clear();
         DropUriList(*form_, UriListOf({path}));
         QVERIFY(WaitIdle());
         TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
@@ -305,10 +307,10 @@ void JobProgressTest::fileChangedDuringTheReadStaysRed()
         QVERIFY2((field->toolTip() == changedText) == c.changed, c.name);
         QVERIFY2((field->accessibleDescription() == changedText) == c.changed, c.name);
         // Its own digest as the reference: green only for a file that stayed as it was.
-        form_->EditCompare->setText(digest);
+        form_->EditCompare()->setText(digest);
         QVERIFY2((FieldFontColor(field) == FieldGreen) == !c.changed, c.name);
         QVERIFY2((FieldFontColor(field) == FieldRed) == c.changed, c.name);
-        form_->EditCompare->clear();
+        form_->EditCompare()->clear();
         QVERIFY2((FieldFontColor(field) == FieldRed) == c.changed, c.name);
     }
     // A new job on the file takes the mark away.
@@ -317,6 +319,98 @@ void JobProgressTest::fileChangedDuringTheReadStaysRed()
     QVERIFY(WaitIdle());
     QCOMPARE(FieldFontColor(form_->Row(TAlgorithm::Sha256).Edit), FieldBlack);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), QString());
+}
+
+void JobProgressTest::newJobStartsBlackAfterAChangedFile()
+{
+    const QByteArray content(3 * Block, 'c');
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QCheckBox* box = form_->Row(TAlgorithm::Sha256).Check;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> startAgain;
+    };
+    const Case cases[] = {
+        {"Recalculer", [&] { form_->BTN_Calculate()->click(); }},
+        {"unticked, another file taken, ticked again",
+         [&] {
+             box->setChecked(false);
+             DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("other"), content)}));
+             QCOMPARE(FieldFontColor(field), FieldBlack);
+             box->setChecked(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        // A file touched during its read: its result is red.
+        const QByteArray path = WriteOld(QStringLiteral("touched"), content);
+        gate_.hold = false;
+        gate_.meddle = [&] { ::utimensat(AT_FDCWD, path.constData(), nullptr, 0); };
+        DropUriList(*form_, UriListOf({path}));
+        QVERIFY(WaitIdle());
+        QVERIFY2(FieldFontColor(field) == FieldRed, c.name);
+
+        // The next job is held after its first block: while it runs, its field is black and says nothing
+        // of the old file.
+        gate_.meddle = {};
+        gate_.hold = true;
+        c.startAgain();
+        QVERIFY2(gate_.reached.tryAcquire(1, kJobTimeoutMs), c.name);
+        QCOMPARE(field->text().toLower(), QStringLiteral("calcul en cours..."));
+        QVERIFY2(FieldFontColor(field) == FieldBlack, c.name);
+        QVERIFY2(!field->ChangedMark(), c.name);
+        gate_.released.release();
+        QVERIFY(WaitIdle());
+        QVERIFY2(FieldFontColor(field) == FieldBlack, c.name);
+    }
+}
+
+void JobProgressTest::failureTakesTheVerdictAway()
+{
+    const QByteArray content(3 * Block, 'v');
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QCheckBox* box = form_->Row(TAlgorithm::Sha256).Check;
+    struct Case
+    {
+        const char* name;
+        bool removed;    // the file is gone before the new job starts
+        QString failure; // the field's text afterwards
+    };
+    const Case cases[] = {
+        {"file deleted, box ticked again", true, QStringLiteral("Erreur IOResult 2")},
+        {"stopped while its bar shows", false, QStringLiteral("!")},
+    };
+    for (const Case& c : cases) {
+        const QByteArray path = WriteOld(QStringLiteral("verdict"), content);
+        gate_.hold = false;
+        DropUriList(*form_, UriListOf({path}));
+        QVERIFY(WaitIdle());
+        form_->EditCompare()->setText(Shown(field));
+        const QString match = QStringLiteral("SHA-256 : identique à la référence");
+        QCOMPARE(field->toolTip(), match);
+        QCOMPARE(form_->ImgLogo()->toolTip(), match);
+
+        gate_.hold = !c.removed;
+        if (c.removed)
+            QCOMPARE(::unlink(path.constData()), 0);
+        box->setChecked(false);
+        box->setChecked(true);
+        if (!c.removed) {
+            QVERIFY2(gate_.reached.tryAcquire(1, kJobTimeoutMs), c.name);
+            QTRY_VERIFY(field->ShowsProgress());
+            form_->BTN_Stop()->click();
+            gate_.released.release();
+        }
+        QVERIFY(WaitIdle());
+        QCOMPARE(field->text(), c.failure);
+        QVERIFY2(FieldFontColor(field) == FieldRed, c.name);
+        // Nothing says the failed field matches.
+        QCOMPARE(field->toolTip(), QString());
+        QCOMPARE(field->accessibleDescription(), QString());
+        QCOMPARE(form_->ImgLogo()->toolTip(), QString());
+        QCOMPARE(form_->ImgLogo()->accessibleName(), QString());
+        form_->EditCompare()->clear();
+    }
 }
 
 QTEST_MAIN(JobProgressTest)
