@@ -10,6 +10,16 @@ TSAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thre
 FUZZ_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
               -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_FUZZ=ON \
               "-DQUORVEL_PARTS=engine;platform;checksums;tools"
+# The engine and quorvel-sum with their tests, cross-built for 64-bit ARM and run under qemu: once on an
+# emulated CPU with every extension, once on a Cortex-A72 (no SHA-512 instructions), so every AArch64
+# back end and every fallback runs. The 4 GiB read (label slow) stays with the native suite.
+ARM64_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+               "-DQUORVEL_PARTS=engine;tools"
+ARM64_CPUS := max cortex-a72
+# The whole program cross-built for 64-bit ARM against Debian's arm64 Qt (make package-arm64, or make
+# package ARCH=arm64): the window's offscreen smoke test under qemu, then quorvel_<version>_arm64.deb.
+# Not part of make test: building the window a second time would add about a quarter of an hour to CI.
+ARM64_WINDOW_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake
 # What runs under ThreadSanitizer: the tests that digest files on several threads and stop them, and
 # quorvel-sum's hand-over of blocks between its threads.
 TSAN_TESTS := FileDriver|EngineConcurrency|BlockRing|SumRunner
@@ -19,7 +29,7 @@ FUZZ_SECONDS ?= 1800
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-asan test-tsan test-fuzz fuzz-build fuzz bench install package clean
+.PHONY: all deps build run test test-asan test-tsan test-arm64 test-fuzz fuzz-build fuzz bench install package package-arm64 clean
 
 all: build
 
@@ -34,7 +44,7 @@ run: build
 	@scripts/run-window $(BUILD)
 
 # The Release suite runs last, so that its ctest summary ends the output.
-test: build test-fuzz test-tsan test-asan
+test: build test-fuzz test-tsan test-asan test-arm64
 	@cd $(BUILD) && ctest --output-on-failure -j2 --timeout 1200
 
 test-asan: deps
@@ -45,7 +55,16 @@ test-asan: deps
 test-tsan: deps
 	@cmake -S . -B $(BUILD)-tsan $(TSAN_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-tsan
-	@cd $(BUILD)-tsan && ctest --output-on-failure -j2 --timeout 1200 -R '$(TSAN_TESTS)'
+	@cd $(BUILD)-tsan && ctest --output-on-failure -j2 --timeout 1200 --no-tests=error -R '$(TSAN_TESTS)'
+
+test-arm64: deps
+	@scripts/arm64-devel-files $(BUILD)-arm64/arm64-devel
+	@cmake -S . -B $(BUILD)-arm64 $(ARM64_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-arm64
+	@for cpu in $(ARM64_CPUS); do \
+	  echo "test-arm64: QEMU_CPU=$$cpu"; \
+	  (cd $(BUILD)-arm64 && QEMU_CPU=$$cpu ctest --output-on-failure -j2 --timeout 1200 -LE slow) || exit 1; \
+	done
 
 fuzz-build: deps
 	@cmake -S . -B $(BUILD)-fuzz $(FUZZ_FLAGS) >/dev/null
@@ -73,8 +92,21 @@ install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package of the Release build, written into the build folder (quorvel_<version>_<arch>.deb).
+ifeq ($(ARCH),arm64)
+package: package-arm64
+else
 package: build
 	@cd $(BUILD) && cpack -G DEB
+endif
+
+# dpkg-shlibdeps reads the arm64 binaries' dependencies with the cross tools when told the architecture.
+package-arm64:
+	@scripts/install-deps arm64-window
+	@scripts/arm64-devel-files $(BUILD)-arm64-window/arm64-devel
+	@cmake -S . -B $(BUILD)-arm64-window $(ARM64_WINDOW_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-arm64-window
+	@cd $(BUILD)-arm64-window && QEMU_CPU=max ctest --output-on-failure -R '^e2e\.offscreen$$'
+	@cd $(BUILD)-arm64-window && DEB_HOST_ARCH=arm64 cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan $(BUILD)-arm64 $(BUILD)-arm64-window $(BUILD)-fuzz

@@ -13,11 +13,14 @@
 #if defined(__x86_64__)
 #include "x86/CpuFeatures.h"
 #endif
+#if defined(QUORVEL_BENCH_ISAL)
+#include <isa-l/crc.h>
+#endif
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <isa-l/crc.h>
+#include <fstream>
 #include <map>
 #include <openssl/evp.h>
 #include <random>
@@ -171,9 +174,11 @@ void RegisterAll()
         }
     }
     benchmark::RegisterBenchmark("CRC32/ours", [](benchmark::State& s) { Crc(s, OursCrc); });
+#if defined(QUORVEL_BENCH_ISAL)
     benchmark::RegisterBenchmark("CRC32/ISA-L", [](benchmark::State& s) {
         Crc(s, [](uint32_t crc, const uint8_t* block) { return crc32_gzip_refl(crc, block, BlockSize); });
     });
+#endif
     benchmark::RegisterBenchmark("CRC32/zlib", [](benchmark::State& s) {
         Crc(s, [](uint32_t crc, const uint8_t* block) {
             return static_cast<uint32_t>(crc32(crc, block, static_cast<uInt>(BlockSize)));
@@ -216,14 +221,44 @@ double Ratio(double ours, double anchor)
     return anchor > 0 ? ours / anchor : 0.0;
 }
 
+#if defined(__aarch64__)
+// An ARM core names itself only by its maker's code and part number (/proc/cpuinfo); the cores the
+// README's expected figures refer to are named here, the others by their numbers.
+std::string Arm64CoreName()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line, implementer, part;
+    while (std::getline(cpuinfo, line) && (implementer.empty() || part.empty())) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || colon + 2 > line.size())
+            continue;
+        const std::string value = line.substr(colon + 2);
+        if (line.rfind("CPU implementer", 0) == 0)
+            implementer = value;
+        else if (line.rfind("CPU part", 0) == 0)
+            part = value;
+    }
+    static const std::map<std::string, const char*> ArmCores = {
+        {"0xd03", "Cortex-A53"},  {"0xd08", "Cortex-A72"},  {"0xd0b", "Cortex-A76"},
+        {"0xd0c", "Neoverse N1"}, {"0xd40", "Neoverse V1"}, {"0xd49", "Neoverse N2"},
+        {"0xd4f", "Neoverse V2"}, {"0xd41", "Cortex-A78"},  {"0xd44", "Cortex-X1"}};
+    const auto core = ArmCores.find(part);
+    if (implementer == "0x41" && core != ArmCores.end())
+        return core->second;
+    return implementer.empty() ? std::string{} : "AArch64 core " + implementer + "/" + part;
+}
+#endif
+
 std::string CpuName()
 {
 #if defined(__x86_64__)
     const std::string brand = x86::CpuBrand();
-    if (!brand.empty())
-        return brand;
+#elif defined(__aarch64__)
+    const std::string brand = Arm64CoreName();
+#else
+    const std::string brand;
 #endif
-    return "unknown CPU";
+    return brand.empty() ? "unknown CPU" : brand;
 }
 
 void PrintTable(const BestRateReporter& reporter)
@@ -239,7 +274,9 @@ void PrintTable(const BestRateReporter& reporter)
         const double ratio = Ratio(ours, anchor);
         std::printf("%-8s %10.2f %10s %11.2f %11.2fx %7.1fx  %-17s%s\n", name.c_str(), ours, row.Anchor,
                     anchor, ratio, row.Target, KernelSource(ActiveKernels(), row.Algorithm),
-                    ratio >= row.Target ? "" : "  (short)");
+                    anchor == 0           ? "  (no anchor)"
+                    : ratio >= row.Target ? ""
+                                          : "  (short)");
     }
     const double ours = reporter.Best("CRC32/ours");
     const double zlib = reporter.Best("CRC32/zlib");

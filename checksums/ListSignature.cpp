@@ -74,6 +74,8 @@ TListSignature VerifyListSignature(const std::string& canonicalFolder, const std
         return signature;
     }
 
+    if (canonicalFolder.empty())
+        return signature;
     for (const std::string_view suffix : DetachedSignatureSuffixes) {
         if (std::chrono::steady_clock::now() >= deadline) {
             if (signature.State == TListSignatureState::Unsigned)

@@ -55,9 +55,10 @@ inline constexpr size_t ListSignatureSizeLimit = 64 * 1024;
 
 // Checks the list's signature: clearsigned inside listText, or else detached beside it, named
 // listName followed by ".gpg", ".sig", ".asc" or ".sign" (each read safely as ReadSmallFileInFolder
-// does). Several signatures: a bad one wins (the list was changed after someone signed it), then
-// the best. Read-only: no key is imported, nothing is looked up on the network, no trust is changed.
-// Returns by the deadline whatever GnuPG does (TimedOut), safe on any thread.
+// does; none when canonicalFolder is empty, as for a list read from a pipe). Several signatures: a bad one
+// wins (the list was changed after someone signed it), then the best. Read-only: no key is imported, nothing
+// is looked up on the network, no trust is changed. Returns by the deadline whatever GnuPG does (TimedOut),
+// safe on any thread.
 TListSignature VerifyListSignature(const std::string& canonicalFolder, const std::string& listName,
                                    const std::string& listText,
                                    std::chrono::steady_clock::time_point deadline,

@@ -38,7 +38,8 @@ add_custom_command(
 add_custom_target(debian-changelog ALL DEPENDS ${quorvel_changelog})
 install(FILES ${quorvel_debian_files}/copyright ${quorvel_changelog} DESTINATION ${quorvel_doc_dir})
 
-# The package itself: its name and version from the project, its dependencies from the binaries (shlibdeps).
+# The package itself: its name and version from the project, its dependencies from the binaries (shlibdeps);
+# GnuPG, which checks the lists' signatures at run time, comes with libgpgme11's own Depends.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QUORVEL_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -68,4 +69,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # user's language. The program works without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# A cross build is packaged for the machine it builds for; dpkg would name the host's architecture.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 include(CPack)

@@ -9,6 +9,9 @@
 
 #if defined(__x86_64__)
 #include "x86/BackEnds.h"
+#elif defined(__aarch64__)
+#include "arm64/BackEnds.h"
+#include "arm64/CpuFeatures.h"
 #endif
 
 namespace quorvel {
@@ -25,6 +28,8 @@ TMachine DetectMachine()
 #if defined(__x86_64__)
     const x86::TCpuFeatures cpu = x86::DetectCpuFeatures();
     return {x86::BackEnds(PortableKernels(), cpu.Has), x86::PreferredBackEnds(cpu)};
+#elif defined(__aarch64__)
+    return {arm64::BackEnds(PortableKernels(), arm64::DetectCpuFeatures()), {}};
 #else
     return {{PortableKernels()}, {}};
 #endif

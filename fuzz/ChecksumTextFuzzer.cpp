@@ -5,6 +5,7 @@
 #include "ChecksumList.h"
 #include "ChecksumListNames.h"
 #include "PublishedDigest.h"
+#include "PublishedDigests.h"
 #include "ReferenceDigest.h"
 #include "SumFormat.h"
 
@@ -155,6 +156,68 @@ void CheckChoice(std::string_view text, const std::string& fileName, uint8_t kin
         Fail("a conflict of a line with itself");
 }
 
+// The weighing of every digest published beside a file: the lists' lines as the list reader reads them,
+// each list signed in some way; whatever it decides points at lines and lists that exist, a conflict
+// is a true disagreement, and what must be ticked is needed.
+void CheckWeighing(std::string_view text, const std::string& fileName, uint8_t kinds,
+                   const TAlgorithmSet& ticked)
+{
+    TPublishedDigests found;
+    size_t start = 0;
+    for (size_t list = 0; list < 3 && start <= text.size(); ++list) {
+        size_t end = text.find('\f', start);
+        if (end == std::string_view::npos || list == 2)
+            end = text.size();
+        TPublishedList published;
+        published.MadeForFile = ((kinds >> list) & 1U) != 0;
+        published.Name = published.MadeForFile ? fileName + ".sha256" : "SHA256SUMS";
+        published.Signature.State = static_cast<TListSignatureState>((kinds + 3 * list) % 10);
+        found.Lists.push_back(published);
+        TChecksumListLines lines(TChecksumLineRules{}, TAlgorithmSet().set());
+        const std::string_view listText = text.substr(start, end - start);
+        size_t at = 0;
+        for (size_t number = 1; at < listText.size(); ++number) {
+            size_t lineEnd = listText.find('\n', at);
+            if (lineEnd == std::string_view::npos)
+                lineEnd = listText.size();
+            TChecksumLine line = lines.Read(listText.substr(at, lineEnd - at));
+            if (line.Kind == TChecksumLineKind::Entry && line.Entry.Name == fileName)
+                found.Lines.push_back({list, number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
+            at = lineEnd + 1;
+        }
+        start = end + 1;
+    }
+    const TPublishedWeighing weighing = WeighPublishedDigests(found, ticked);
+    switch (weighing.Outcome) {
+    case TWeighingOutcome::Reference:
+        if (weighing.Reference >= found.Lines.size())
+            Fail("a reference that is no line");
+        CheckDigest(found.Lines[weighing.Reference].Hex, found.Lines[weighing.Reference].Algorithm);
+        if ((weighing.ToTick & ~weighing.Needed).any() || (weighing.ToTick & ticked).any())
+            Fail("an algorithm to tick that is not needed or is ticked already");
+        break;
+    case TWeighingOutcome::Conflict: {
+        if (weighing.First >= found.Lines.size() || weighing.Second >= found.Lines.size())
+            Fail("a conflict of lines that do not exist");
+        const TPublishedLine& first = found.Lines[weighing.First];
+        const TPublishedLine& second = found.Lines[weighing.Second];
+        if (first.Algorithm != second.Algorithm || first.Hex == second.Hex)
+            Fail("a conflict of lines that agree");
+        break;
+    }
+    case TWeighingOutcome::BadlySigned:
+        if (weighing.BadList >= found.Lists.size())
+            Fail("a badly signed list that does not exist");
+        break;
+    case TWeighingOutcome::NotFound:
+        if (!found.Lines.empty() && !found.Lists.empty())
+            Fail("lines found, yet nothing found");
+        break;
+    case TWeighingOutcome::TimedOut:
+        Fail("a weighing that timed out without a deadline");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -169,7 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rules.GnuSpacing = static_cast<TGnuSpacing>(input.ConsumeIntegralInRange<uint8_t>(0, 2));
     const bool firstLine = input.ConsumeBool();
     const TAlgorithmSet accepted(input.ConsumeIntegral<uint8_t>());
-    const TAlgorithm written = AllAlgorithms[input.ConsumeIntegralInRange<size_t>(0, AlgorithmCount - 1)];
+    // A list read for a named algorithm holds lines of that one.
+    const TAlgorithm anyAlgorithm =
+        AllAlgorithms[input.ConsumeIntegralInRange<size_t>(0, AlgorithmCount - 1)];
+    const TAlgorithm written = rules.Algorithm.value_or(anyAlgorithm);
     const bool tagged = input.ConsumeBool();
     const uint8_t listKinds = input.ConsumeIntegral<uint8_t>();
     const std::string text = input.ConsumeRemainingBytesAsString();
@@ -183,6 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string name = text.substr(0, text.find('\n'));
     CheckRoundTrip(name, written, tagged, listRules);
     CheckChoice(text, name.empty() ? std::string("file") : name, listKinds, accepted);
+    CheckWeighing(text, name.empty() ? std::string("file") : name, listKinds, accepted);
 
     if (const std::optional<TReferenceDigest> reference = ParseReferenceDigest(text))
         CheckDigest(reference->Hex, reference->Algorithm);

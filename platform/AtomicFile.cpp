@@ -15,6 +15,15 @@ namespace {
 // Same bound as the kernel's own limit on nested links.
 constexpr int SymlinkHopLimit = 40;
 
+void (*TemporaryFileHookForTests)(TemporaryFileStage, int) = nullptr;
+
+void CallTemporaryFileHook(TemporaryFileStage stage, int fd)
+{
+    if (TemporaryFileHookForTests != nullptr) {
+        TemporaryFileHookForTests(stage, fd);
+    }
+}
+
 class FileDescriptor
 {
 public:
@@ -137,6 +146,11 @@ void SyncFolder(const QByteArray& folder)
 
 } // namespace
 
+void SetTemporaryFileHookForTests(void (*hook)(TemporaryFileStage stage, int fd))
+{
+    TemporaryFileHookForTests = hook;
+}
+
 int ReadWholeFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
@@ -224,11 +238,15 @@ int ReplaceFileContents(const QString& path, const QByteArray& bytes)
         return error;
     }
 
+    // A replacement starts closed to everyone else and opens up to the old file's mode before any byte
+    // lands, so that no other user can open it, and keep it open, while it holds the new contents. A new
+    // file takes the usual 0666 minus the umask: no narrower file stands to be exposed.
+    const mode_t creationMode = exists ? 0600 : 0666;
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = TemporaryNameFor(target);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creationMode);
         if (fd < 0 && errno != EEXIST) {
             return errno;
         }
@@ -237,15 +255,21 @@ int ReplaceFileContents(const QString& path, const QByteArray& bytes)
         return EEXIST;
     }
     FileDescriptor file(fd);
-    int error = WriteAll(file.Get(), bytes);
-    if (error == 0 && exists) {
+    CallTemporaryFileHook(TemporaryFileStage::Created, file.Get());
+    int error = 0;
+    if (exists) {
         if (::geteuid() == 0) {
             // Only root may give the file back to its owner; others keep it as their own, as any editor does.
             (void)::fchown(file.Get(), facts.st_uid, facts.st_gid);
         }
+        // After the owner, which may clear the set-id bits.
         if (::fchmod(file.Get(), facts.st_mode & 07777) != 0) {
             error = errno;
         }
+    }
+    if (error == 0) {
+        CallTemporaryFileHook(TemporaryFileStage::BeforeWrite, file.Get());
+        error = WriteAll(file.Get(), bytes);
     }
     if (error == 0 && ::fsync(file.Get()) != 0) {
         error = errno;

@@ -23,4 +23,12 @@ int CheckFileWritable(const QString& path);
 // owner, as far as the process may set it). Returns 0 or an errno value; on failure the file is untouched.
 int ReplaceFileContents(const QString& path, const QByteArray& bytes);
 
+// For tests: ReplaceFileContents calls hook with its temporary file's descriptor at each stage.
+enum class TemporaryFileStage
+{
+    Created,
+    BeforeWrite
+};
+void SetTemporaryFileHookForTests(void (*hook)(TemporaryFileStage stage, int fd));
+
 } // namespace quorvel

@@ -18,6 +18,7 @@ enum class TOption
     Quiet,
     Status,
     Strict,
+    VerifySignature,
     Version,
     Warn
 };
@@ -28,7 +29,7 @@ struct TLongOption
     TOption Option;
 };
 
-constexpr std::array<TLongOption, 11> LongOptions = {{
+constexpr std::array<TLongOption, 12> LongOptions = {{
     {"algorithm", TOption::Algorithm},
     {"check", TOption::Check},
     {"help", TOption::Help},
@@ -38,6 +39,7 @@ constexpr std::array<TLongOption, 11> LongOptions = {{
     {"quiet", TOption::Quiet},
     {"status", TOption::Status},
     {"strict", TOption::Strict},
+    {"verify-signature", TOption::VerifySignature},
     {"version", TOption::Version},
     {"warn", TOption::Warn},
 }};
@@ -111,6 +113,9 @@ void SetFlag(TSumRequest& request, TOption option)
     case TOption::Strict:
         request.CheckOptions.Strict = true;
         break;
+    case TOption::VerifySignature:
+        request.CheckOptions.VerifySignature = true;
+        break;
     case TOption::Warn:
         SetVerbosity(request, TCheckVerbosity::Warn);
         break;
@@ -146,6 +151,8 @@ std::string_view CheckOnlyOptionGiven(const TCheckOptions& options)
     }
     if (options.Strict)
         return "--strict";
+    if (options.VerifySignature)
+        return "--verify-signature";
     return {};
 }
 

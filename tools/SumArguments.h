@@ -22,8 +22,9 @@ enum class TCheckVerbosity : uint8_t
 // How lists are checked (-c), with coreutils' meaning of each option.
 struct TCheckOptions
 {
-    bool IgnoreMissing = false; // a listed file that does not exist is passed over in silence
-    bool Strict = false;        // an improperly formatted line makes the exit status 1
+    bool IgnoreMissing = false;   // a listed file that does not exist is passed over in silence
+    bool Strict = false;          // an improperly formatted line makes the exit status 1
+    bool VerifySignature = false; // each list needs a good OpenPGP signature, clearsigned or beside it
     TCheckVerbosity Verbosity = TCheckVerbosity::Normal;
     bool VerbosityGiven = false; // one of --status, --warn, --quiet was given
 };

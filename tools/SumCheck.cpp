@@ -9,7 +9,9 @@
 #include "NameQuoting.h"
 #include "SumCheckText.h"
 #include "SumFormat.h"
+#include "SumSignature.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,17 +24,27 @@ namespace {
 
 constexpr std::string_view StandardInputName = "standard input";
 
-// A list's lines from a stream, without their line feeds; remembers a read error.
+// A list's lines, without their line feeds: from a stream (remembering a read error), or from a text
+// already read whole.
 class TListSource
 {
 public:
     explicit TListSource(std::FILE* source) : source_(source) {}
+    explicit TListSource(std::string text) : text_(std::move(text)) {}
     ~TListSource() { std::free(buffer_); }
     TListSource(const TListSource&) = delete;
     TListSource& operator=(const TListSource&) = delete;
 
     bool Next(std::string& line)
     {
+        if (source_ == nullptr) {
+            if (at_ >= text_.size())
+                return false;
+            const size_t end = std::min(text_.find('\n', at_), text_.size());
+            line.assign(text_, at_, end - at_);
+            at_ = end + 1;
+            return true;
+        }
         errno = 0;
         const ssize_t length = ::getline(&buffer_, &capacity_, source_);
         if (length < 0) {
@@ -49,10 +61,12 @@ public:
     bool Failed() const { return failed_; }
 
 private:
-    std::FILE* source_;
+    std::FILE* source_ = nullptr;
     char* buffer_ = nullptr;
     size_t capacity_ = 0;
     bool failed_ = false;
+    std::string text_;
+    size_t at_ = 0;
 };
 
 } // namespace
@@ -98,11 +112,23 @@ bool TSumChecker::CheckList(const std::string& list)
     rules.SfvFirst = IsSfvListName(list);
     const TAlgorithmSet accepted = request_.AlgorithmsNamed ? request_.Algorithms : TAlgorithmSet().set();
 
-    TListSource lines(source);
-    TChecksumListGroups groups([&](std::string& line) { return lines.Next(line); }, rules, accepted);
-
     const TCheckOptions& options = request_.CheckOptions;
     const bool status = options.Verbosity == TCheckVerbosity::Status;
+    // A signed list is read whole and checked first; its lines then come from the very bytes GnuPG saw.
+    std::optional<TListSource> signedLines;
+    if (options.VerifySignature) {
+        std::optional<std::string> text = SignedListText(list, MessageName(shownName), source, status);
+        if (!text) {
+            if (!fromStandardInput)
+                std::fclose(source);
+            return false;
+        }
+        signedLines.emplace(std::move(*text));
+    }
+    TListSource streamedLines(source);
+    TListSource& lines = signedLines ? *signedLines : streamedLines;
+    TChecksumListGroups groups([&](std::string& line) { return lines.Next(line); }, rules, accepted);
+
     const bool quiet = options.Verbosity == TCheckVerbosity::Quiet;
     const bool warn = options.Verbosity == TCheckVerbosity::Warn;
     TCheckCounts counts;

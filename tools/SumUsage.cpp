@@ -26,6 +26,9 @@ Options of -c, with the meaning coreutils gives them:
       --quiet           write no OK line for files that match
       --status          write nothing; the exit status tells
       --strict          exit with 1 when a line is improperly formatted
+      --verify-signature  check each LIST's OpenPGP signature first, clearsigned
+                        or beside it (LIST.gpg, .sig, .asc, .sign), with GnuPG
+                        and your keyring; without a good one, check no line
   -w, --warn            report each improperly formatted line
 
 With one algorithm each line reads 'HEX  FILE', as md5sum, sha1sum, sha256sum

@@ -52,6 +52,20 @@ QPixmap GreyedCopy(const QPixmap& pixmap)
     return greyed;
 }
 
+QPixmap TintedCopy(const QPixmap& pixmap, const QColor& color)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb tint = color.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgba(qRed(tint), qGreen(tint), qBlue(tint), qAlpha(line[x]));
+    }
+    QPixmap tinted = QPixmap::fromImage(image);
+    tinted.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return tinted;
+}
+
 QIcon ProgramIcon()
 {
     QIcon icon;

@@ -11,16 +11,8 @@ namespace quorvel {
 
 TJobProgress::TJobProgress(QObject* parent) : QObject(parent), format_(SystemSizeFormat())
 {
-    setObjectName(QStringLiteral("JobProgress"));
     timer_.setInterval(TickMs);
     connect(&timer_, &QTimer::timeout, this, &TJobProgress::Refresh);
-}
-
-TJobProgress& TJobProgress::Of(QObject* form)
-{
-    auto* progress =
-        form->findChild<TJobProgress*>(QStringLiteral("JobProgress"), Qt::FindDirectChildrenOnly);
-    return progress != nullptr ? *progress : *new TJobProgress(form);
 }
 
 void TJobProgress::Watch(TCaseEdit* field, TDigestThread* worker)

@@ -26,9 +26,6 @@ public:
 
     explicit TJobProgress(QObject* parent = nullptr);
 
-    // The form's own, made on first use.
-    static TJobProgress& Of(QObject* form);
-
     // The worker has started for field.
     void Watch(TCaseEdit* field, TDigestThread* worker);
     // The field's job has ended: its bar goes, and the launcher's when no job is left.

@@ -38,21 +38,21 @@ void TMainForm::FormCreate()
     TranslateComponent(this);
     SetInterfaceTexts();
     setWindowTitle(kWindowTitle);
-    LabelPrgName->setText(kProgramName);
-    LabelPrgName->adjustSize();
+    LabelPrgName_->setText(kProgramName);
+    LabelPrgName_->adjustSize();
 
-    ASLink->setCaption(UnscrambleText(StoredLinkText()));
-    ASLink->setURLAdr(ASLink->caption());
-    ASLink->setFontColor(kLinkNavy);
+    ASLink_->setCaption(UnscrambleText(StoredLinkText()));
+    ASLink_->setURLAdr(ASLink_->caption());
+    ASLink_->setFontColor(kLinkNavy);
     ApplyThemeColors();
 
-    LabelCopyR->setText(kCopyrightLine);
-    LabelCopyR->adjustSize();
+    LabelCopyR_->setText(kCopyrightLine);
+    LabelCopyR_->adjustSize();
     ApplyVistaFont(this);
     IniFilePath = SettingsFilePath(AppDirectory());
 
     // Only the width may change: the client height fits the bottom row of buttons plus a margin.
-    const int fixedHeight = PanelControl->y() + BTN_Close->y() + BTN_Close->height() + 10;
+    const int fixedHeight = PanelControl_->y() + BTN_Close_->y() + BTN_Close_->height() + 10;
     setMinimumHeight(fixedHeight);
     setMaximumHeight(fixedHeight);
     resize(width(), fixedHeight);
@@ -71,26 +71,26 @@ void TMainForm::FormCreate()
 
 void TMainForm::SetInterfaceTexts()
 {
-    LBL_File->setText(LoadStr(strings::File));
-    LBL_File->adjustSize();
-    LBL_Drag->setText(LoadStr(strings::DragHint));
-    FitLabelFont(LBL_Drag, 13);
-    LBL_Compare->setText(LoadStr(strings::Compare));
-    FitLabelFont(LBL_Compare, 11);
-    GRP_Groups->setTitle(QLatin1Char(' ') + LoadStr(strings::Groups) + QLatin1Char(' '));
-    GRP_Groups->setToolTip(LoadStr(strings::GroupsHint));
-    CHK_Maj->setToolTip(LoadStr(strings::MajHint));
-    CHK_Bold->setToolTip(LoadStr(strings::BoldHint));
-    BTN_Calculate->setText(LoadStr(strings::Calculate));
-    BTN_Calculate->setToolTip(LoadStr(strings::CalculateHint));
-    BTN_Stop->setText(LoadStr(strings::Stop));
-    BTN_Stop->setToolTip(LoadStr(strings::StopHint));
-    BTN_Close->setText(LoadStr(strings::Close));
-    BTN_OpenFileName->setToolTip(LoadStr(strings::OpenFileHint));
-    BTN_CopyAll->setToolTip(LoadStr(strings::CopyAllHint));
+    LBL_File_->setText(LoadStr(strings::File));
+    LBL_File_->adjustSize();
+    LBL_Drag_->setText(LoadStr(strings::DragHint));
+    FitLabelFont(LBL_Drag_, 13);
+    LBL_Compare_->setText(LoadStr(strings::Compare));
+    FitLabelFont(LBL_Compare_, 11);
+    GRP_Groups_->setTitle(QLatin1Char(' ') + LoadStr(strings::Groups) + QLatin1Char(' '));
+    GRP_Groups_->setToolTip(LoadStr(strings::GroupsHint));
+    CHK_Maj_->setToolTip(LoadStr(strings::MajHint));
+    CHK_Bold_->setToolTip(LoadStr(strings::BoldHint));
+    BTN_Calculate_->setText(LoadStr(strings::Calculate));
+    BTN_Calculate_->setToolTip(LoadStr(strings::CalculateHint));
+    BTN_Stop_->setText(LoadStr(strings::Stop));
+    BTN_Stop_->setToolTip(LoadStr(strings::StopHint));
+    BTN_Close_->setText(LoadStr(strings::Close));
+    BTN_OpenFileName_->setToolTip(LoadStr(strings::OpenFileHint));
+    BTN_CopyAll_->setToolTip(LoadStr(strings::CopyAllHint));
     for (std::size_t i = 0; i < AlgorithmCount; ++i)
-        Rows[i].Copy->setToolTip(LoadStr(AlgorithmDesign[i].CopyHint));
-    BTN_PasteCompare->setToolTip(LoadStr(strings::PasteCompareHint));
+        Rows_[i].Copy->setToolTip(LoadStr(AlgorithmDesign[i].CopyHint));
+    BTN_PasteCompare_->setToolTip(LoadStr(strings::PasteCompareHint));
     SetAccessibleTexts();
     FitAlgorithmNames();
 }

@@ -4,7 +4,10 @@
 // MainFormDisplay.cpp, MainFormCompare.cpp, MainFormClipboard.cpp, MainFormSettings.cpp.
 #pragma once
 
+#include "DigestComparison.h"
+#include "JobProgress.h"
 #include "JobResult.h"
+#include "ReferenceValue.h"
 #include "SizeFormat.h"
 
 #include <QByteArray>
@@ -45,41 +48,42 @@ public:
     static constexpr int kDesignedClientWidth = 674;
     static constexpr int kDesignedClientHeight = 405;
 
+    // The controls at their designed places, by their design names (each is also its objectName).
     // Regions
-    QWidget* PanelTop = nullptr;
-    QWidget* Panel1 = nullptr;
-    QWidget* PanelControl = nullptr;
+    QWidget* PanelTop() const { return PanelTop_; }
+    QWidget* Panel1() const { return Panel1_; }
+    QWidget* PanelControl() const { return PanelControl_; }
 
     // Header
-    QLabel* ImgLogo = nullptr;
-    QLabel* LabelPrgName = nullptr;
-    QLabel* LabelCopyR = nullptr;
-    TASLink* ASLink = nullptr;
-    QFrame* BevelTop = nullptr;
-    TSpeedButton* BTN_Top = nullptr;
+    QLabel* ImgLogo() const { return ImgLogo_; }
+    QLabel* LabelPrgName() const { return LabelPrgName_; }
+    QLabel* LabelCopyR() const { return LabelCopyR_; }
+    TASLink* ASLink() const { return ASLink_; }
+    QFrame* BevelTop() const { return BevelTop_; }
+    TSpeedButton* BTN_Top() const { return BTN_Top_; }
 
     // Algorithm column
-    QLabel* LBL_Compare = nullptr;
+    QLabel* LBL_Compare() const { return LBL_Compare_; }
 
     // Work area
-    QLabel* ImgIco = nullptr;
-    QLabel* LBL_File = nullptr;
-    TCaseEdit* EditFileName = nullptr;
-    TSpeedButton* BTN_OpenFileName = nullptr;
-    QLabel* LabelFileInfo = nullptr;
-    TSpeedButton* BTN_CopyAll = nullptr;
-    QLabel* LBL_Drag = nullptr;
-    QLabel* Label12 = nullptr;
-    TValidateEdit* EditCompare = nullptr;
-    TSpeedButton* BTN_PasteCompare = nullptr;
-    TRadioGroup* GRP_Groups = nullptr;
-    QCheckBox* CHK_Maj = nullptr;
-    QLabel* Image2 = nullptr;
-    QCheckBox* CHK_Bold = nullptr;
-    QLabel* Image1 = nullptr;
-    TSpeedButton* BTN_Calculate = nullptr;
-    TSpeedButton* BTN_Stop = nullptr;
-    TSpeedButton* BTN_Close = nullptr;
+    QLabel* ImgIco() const { return ImgIco_; }
+    QLabel* LBL_File() const { return LBL_File_; }
+    TCaseEdit* EditFileName() const { return EditFileName_; }
+    TSpeedButton* BTN_OpenFileName() const { return BTN_OpenFileName_; }
+    QLabel* LabelFileInfo() const { return LabelFileInfo_; }
+    TSpeedButton* BTN_CopyAll() const { return BTN_CopyAll_; }
+    QLabel* LBL_Drag() const { return LBL_Drag_; }
+    QLabel* Label12() const { return Label12_; }
+    TValidateEdit* EditCompare() const { return EditCompare_; }
+    TSpeedButton* BTN_PasteCompare() const { return BTN_PasteCompare_; }
+    TRadioGroup* GRP_Groups() const { return GRP_Groups_; }
+    QCheckBox* CHK_Maj() const { return CHK_Maj_; }
+    QLabel* Image2() const { return Image2_; }
+    QCheckBox* CHK_Bold() const { return CHK_Bold_; }
+    QLabel* Image1() const { return Image1_; }
+    TSpeedButton* BTN_Calculate() const { return BTN_Calculate_; }
+    TSpeedButton* BTN_Stop() const { return BTN_Stop_; }
+    TSpeedButton* BTN_Close() const { return BTN_Close_; }
 
     // One row of the window per algorithm of the table, in its order: the check box in the left column
     // (CheckSHA256), the colon, result field (EditSHA256) and copy button (BTN_CopySHA256) level with it,
@@ -93,9 +97,9 @@ public:
         TSpeedButton* Copy = nullptr;
         QPointer<TDigestThread> Job;
     };
-    std::array<TAlgorithmControls, AlgorithmCount> Rows;
-    TAlgorithmControls& Row(TAlgorithm algorithm) { return Rows[AlgorithmIndex(algorithm)]; }
-    const TAlgorithmControls& Row(TAlgorithm algorithm) const { return Rows[AlgorithmIndex(algorithm)]; }
+    const std::array<TAlgorithmControls, AlgorithmCount>& Rows() const { return Rows_; }
+    TAlgorithmControls& Row(TAlgorithm algorithm) { return Rows_[AlgorithmIndex(algorithm)]; }
+    const TAlgorithmControls& Row(TAlgorithm algorithm) const { return Rows_[AlgorithmIndex(algorithm)]; }
 
     // What the design fixes for each row besides the engine's table: the colon's name, the copy button's
     // hint, the setting of the box, the designed tick, and the window's entry points of that algorithm.
@@ -212,18 +216,20 @@ public:
     QList<TCaseEdit*> ResultFields() const;
 
     // Comparison (MainFormCompare.cpp)
+    // The reference field's text changed: typed text becomes the reference, unless it still holds the same
+    // digits (regrouped, recased) or the digits a paste just gave.
     void EditCompareChange();
     void BTN_PasteCompareClick();
-    void CompareWithReference(const QString& text);
-    void CompareField(TCaseEdit* field, const QString& reference);
-    void ResetCompareMarks();
+    // Compares the reference with its algorithm's result field and paints what that says; called once after
+    // any change of the reference or of a result's text.
+    void RefreshComparison();
     // Before the jobs of a newly taken file: a reference the lists gave for the previous file goes, and
     // when the field is empty (and DETECT allows) the file's folder is searched for a published digest.
     void PrepareReference(const QByteArray& fileName);
-    // The field's tooltip and accessible description: where its reference came from, or why not.
-    void SetReferenceNote(const QString& note);
     // Wires the reference field's paste filter and its notes.
     void WireReferenceField();
+    // The reference in force and where it came from.
+    const TReference& Reference() const { return reference_; }
 
     // Clipboard (MainFormClipboard.cpp)
     void BTN_CopyCRC32Click() { CopyField(Row(TAlgorithm::Crc32).Edit); }
@@ -248,6 +254,43 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Regions
+    QWidget* PanelTop_ = nullptr;
+    QWidget* Panel1_ = nullptr;
+    QWidget* PanelControl_ = nullptr;
+
+    // Header
+    QLabel* ImgLogo_ = nullptr;
+    QLabel* LabelPrgName_ = nullptr;
+    QLabel* LabelCopyR_ = nullptr;
+    TASLink* ASLink_ = nullptr;
+    QFrame* BevelTop_ = nullptr;
+    TSpeedButton* BTN_Top_ = nullptr;
+
+    // Algorithm column
+    QLabel* LBL_Compare_ = nullptr;
+
+    // Work area
+    QLabel* ImgIco_ = nullptr;
+    QLabel* LBL_File_ = nullptr;
+    TCaseEdit* EditFileName_ = nullptr;
+    TSpeedButton* BTN_OpenFileName_ = nullptr;
+    QLabel* LabelFileInfo_ = nullptr;
+    TSpeedButton* BTN_CopyAll_ = nullptr;
+    QLabel* LBL_Drag_ = nullptr;
+    QLabel* Label12_ = nullptr;
+    TValidateEdit* EditCompare_ = nullptr;
+    TSpeedButton* BTN_PasteCompare_ = nullptr;
+    TRadioGroup* GRP_Groups_ = nullptr;
+    QCheckBox* CHK_Maj_ = nullptr;
+    QLabel* Image2_ = nullptr;
+    QCheckBox* CHK_Bold_ = nullptr;
+    QLabel* Image1_ = nullptr;
+    TSpeedButton* BTN_Calculate_ = nullptr;
+    TSpeedButton* BTN_Stop_ = nullptr;
+    TSpeedButton* BTN_Close_ = nullptr;
+    std::array<TAlgorithmControls, AlgorithmCount> Rows_;
+
     // Layout (MainFormLayout.cpp)
     void BuildLayout();
     void BuildHeader();
@@ -265,20 +308,25 @@ private:
     // True when a key event reaching watched is its first delivery inside this window.
     bool IsFirstKeyDelivery(QObject* watched) const;
 
+    // Shows a reference the program gives (a paste, a list's find) in the field, grouped as the results.
+    void TakeReference(TReference reference);
+    // Paints a result field, the logo and their words as the comparison says.
+    void PaintComparison(TCaseEdit* field, const TDigestComparison& comparison);
+    // A field that holds no result any more (its job started or failed): its marks and verdict go, and
+    // the logo's too when the reference is of its algorithm. Other fields keep theirs.
+    void WithdrawVerdict(TCaseEdit* field);
     // Sets a field's verdict (tooltip, accessible description) and announces it when it changed.
     void ShowVerdict(QWidget* widget, const QString& verdict);
     // Takes a field's comparison colour, marks and verdict away; a changed file's red stays.
     void ClearCompareMark(TCaseEdit* field);
-    // The paste button's and the field's published-form parse; records a pasted line's name.
-    std::optional<QString> TakePublishedForm(const QString& clipboardText);
-    void NotePastedName();
+    // The reference field's tooltip and accessible description: where its reference came from, or why not.
+    void ShowReferenceNote();
 
-    // The reference came from a checksum list and nobody changed it since.
-    bool referenceFromList_ = false;
-    // The note says something about a checksum list (a source or a conflict) for the file on display.
-    bool noteFromList_ = false;
-    // The file a pasted checksum line named, when it named one.
-    std::optional<QByteArray> pastedName_;
+    TReference reference_;
+    // What the field's own paste filter let through, until the text it inserted arrives.
+    std::optional<TReference> pendingPaste_;
+    // The running jobs' bars and the launcher entry.
+    TJobProgress jobProgress_;
     bool showHint_ = true;
     // Nesting depth of the handlers that take a file (see TakingFile).
     int takingFile_ = 0;

@@ -25,15 +25,15 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 void TMainForm::FormResize()
 {
     setUpdatesEnabled(false);
-    const int W = PanelControl->width();
-    const int headerWidth = PanelTop->width();
-    BTN_Top->move(headerWidth - BTN_Top->width() - 10, BTN_Top->y());
-    ASLink->move(headerWidth - ASLink->width() - 10, ASLink->y());
-    BevelTop->resize(headerWidth - BevelTop->x() - 10, BevelTop->height());
-    LabelFileInfo->resize(W - 50, LabelFileInfo->height());
+    const int W = PanelControl_->width();
+    const int headerWidth = PanelTop_->width();
+    BTN_Top_->move(headerWidth - BTN_Top_->width() - 10, BTN_Top_->y());
+    ASLink_->move(headerWidth - ASLink_->width() - 10, ASLink_->y());
+    BevelTop_->resize(headerWidth - BevelTop_->x() - 10, BevelTop_->height());
+    LabelFileInfo_->resize(W - 50, LabelFileInfo_->height());
 
     // Small speed buttons keep a fixed right margin; edits stretch to the buttons.
-    for (QObject* child : PanelControl->children()) {
+    for (QObject* child : PanelControl_->children()) {
         if (qobject_cast<TTextButton*>(child) != nullptr) {
             continue;
         }
@@ -44,9 +44,9 @@ void TMainForm::FormResize()
         }
     }
 
-    BTN_Close->move(W - BTN_Close->width() - 10, BTN_Close->y());
-    BTN_Stop->move(BTN_Close->x() - BTN_Stop->width() - 5, BTN_Stop->y());
-    BTN_Calculate->move(BTN_Stop->x() - BTN_Calculate->width() - 5, BTN_Calculate->y());
+    BTN_Close_->move(W - BTN_Close_->width() - 10, BTN_Close_->y());
+    BTN_Stop_->move(BTN_Close_->x() - BTN_Stop_->width() - 5, BTN_Stop_->y());
+    BTN_Calculate_->move(BTN_Stop_->x() - BTN_Calculate_->width() - 5, BTN_Calculate_->y());
     setUpdatesEnabled(true);
 }
 
@@ -54,7 +54,7 @@ void TMainForm::ApplyStayOnTop()
 {
     const bool onTop = Settings.CTRLTOP;
     // The hint names what the next click does.
-    BTN_Top->setToolTip(LoadStr(onTop ? strings::UnpinHint : strings::PinHint));
+    BTN_Top_->setToolTip(LoadStr(onTop ? strings::UnpinHint : strings::PinHint));
     DescribePin();
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
         // Changing the flag re-creates the native window hidden: show it again where it was.
@@ -66,8 +66,8 @@ void TMainForm::ApplyStayOnTop()
             show();
         }
     }
-    BTN_Top->clearGlyph();
-    BTN_Top->setGlyphs(ImageList2.value(onTop ? 1 : 0));
+    BTN_Top_->clearGlyph();
+    BTN_Top_->setGlyphs(ImageList2.value(onTop ? 1 : 0));
 }
 
 void TMainForm::BTN_TopClick()

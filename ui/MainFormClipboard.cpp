@@ -24,12 +24,12 @@ void TMainForm::BTN_CopyAllClick()
     content.compareLabel = LoadStr(strings::Compare);
     content.folder = QFile::decodeName(ExtractFilePath(CurrentFile));
     content.fileName = QFile::decodeName(ExtractFileName(CurrentFile));
-    content.fileInfo = LabelFileInfo->text();
-    for (const TAlgorithmControls& row : Rows) {
+    content.fileInfo = LabelFileInfo_->text();
+    for (const TAlgorithmControls& row : Rows_) {
         if (row.Check->isChecked())
             content.ticked.append({ReportAlgorithmName(row.Id), row.Edit->text()});
     }
-    content.reference = EditCompare->text();
+    content.reference = EditCompare_->text();
     content.withoutSpaces = CtrlKeyDown;
     QGuiApplication::clipboard()->setText(BuildClipboardReport(content));
 }

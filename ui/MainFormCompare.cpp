@@ -1,12 +1,11 @@
-// Comparison of the results against the reference value typed or pasted into EditCompare, the verdict in
-// words, and the reference found in the checksum lists beside a taken file.
-#include "CompareText.h"
+// Comparison of the results against the reference: the reference value and where it came from (typed,
+// pasted, found in a checksum list beside the taken file), its note, and the painting of the verdict.
 #include "CompareVerdict.h"
+#include "DigestText.h"
 #include "Feedback.h"
 #include "FieldColor.h"
 #include "MainForm.h"
 #include "RadioGroup.h"
-#include "ReferencePaste.h"
 #include "ReferenceSearch.h"
 #include "Settings.h"
 #include "StringTable.h"
@@ -19,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QSignalBlocker>
 
 namespace quorvel {
 namespace {
@@ -31,24 +31,38 @@ constexpr int LogoRed = 2;
 void ShowLogo(const TMainForm& form, int index)
 {
     if (index < form.ImageList1.size())
-        form.ImgLogo->setPixmap(form.ImageList1.at(index));
+        form.ImgLogo()->setPixmap(form.ImageList1.at(index));
 }
 
-TCharMarks MarksOfMismatch(const QString& shownText, const QString& reference)
+TCharMarks MarksOfMismatch(const TDigestComparison& comparison)
 {
-    const TMismatchSpans spans = MismatchSpans(shownText, reference);
     TCharMarks marks;
-    marks.Underlined = spans.Characters;
-    marks.BandStart = spans.GroupStart;
-    marks.BandLength = spans.GroupLength;
+    for (const std::size_t character : comparison.Characters)
+        marks.Underlined.append(static_cast<qsizetype>(character));
+    marks.BandStart = static_cast<qsizetype>(comparison.GroupStart);
+    marks.BandLength = static_cast<qsizetype>(comparison.GroupLength);
     return marks;
+}
+
+QString FromBytes(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
 }
 
 } // namespace
 
 void TMainForm::EditCompareChange()
 {
-    CompareWithReference(EditCompare->text());
+    TReference typed = TypedReference(EditCompare_->text().toStdString());
+    if (pendingPaste_ && pendingPaste_->Hex == typed.Hex) {
+        reference_ = *pendingPaste_;
+    } else if (typed.Hex == reference_.Hex && reference_.Origin != TReferenceOrigin::None) {
+        return; // regrouped or recased: the same reference
+    } else {
+        reference_ = std::move(typed);
+    }
+    ShowReferenceNote();
+    RefreshComparison();
 }
 
 void TMainForm::BTN_PasteCompareClick()
@@ -57,60 +71,61 @@ void TMainForm::BTN_PasteCompareClick()
     const QMimeData* offered = clipboard->mimeData();
     if (offered == nullptr || !offered->hasText())
         return;
-    // A published form first (a line's name never leaves its hex letters), then the designed bare value.
-    std::optional<QString> reference = TakePublishedForm(clipboard->text());
-    if (!reference) {
-        reference = PastedReference(clipboard->text());
-        if (reference)
-            pastedName_.reset();
-    }
-    if (!reference) {
+    std::optional<TReference> pasted = PastedReference(clipboard->text().toStdString(), true);
+    if (!pasted) {
         CurrentFeedback().Beep();
         return;
     }
-    referenceFromList_ = false;
-    EditCompare->setText(*reference);
-    ApplyGrouping(EditCompare, GRP_Groups->itemIndex());
-    CompareWithReference(EditCompare->text());
-    NotePastedName();
+    TakeReference(std::move(*pasted));
 }
 
-void TMainForm::CompareWithReference(const QString& text)
+void TMainForm::TakeReference(TReference reference)
 {
-    const QString reference = ReferenceOfText(text);
-    const std::optional<TAlgorithm> target = CompareTargetOfLength(reference.size());
-    TCaseEdit* field = target ? Row(*target).Edit : nullptr;
-    ShowLogo(*this, LogoGrey);
+    {
+        const QSignalBlocker quiet(EditCompare_);
+        EditCompare_->setText(GroupText(QString::fromStdString(reference.Hex), GroupSeparator,
+                                        GroupWidthOfIndex(GRP_Groups_->itemIndex())));
+    }
+    // A paste longer than the field holds: the reference is what the field shows.
+    TReference shown = TypedReference(EditCompare_->text().toStdString());
+    reference_ = shown.Hex == reference.Hex ? std::move(reference) : std::move(shown);
+    ShowReferenceNote();
+    RefreshComparison();
+}
+
+void TMainForm::RefreshComparison()
+{
+    TCaseEdit* compared = nullptr;
+    TDigestComparison comparison;
+    if (reference_.Algorithm && !reference_.Hex.empty()) {
+        compared = Row(*reference_.Algorithm).Edit;
+        comparison = CompareDigest(compared->text().toStdString(), reference_.Hex, *reference_.Algorithm);
+    }
     // Only fields whose verdict changes are touched: a screen reader hears each change once.
-    for (TCaseEdit* other : ResultFields()) {
-        if (other == field)
-            continue;
-        ClearCompareMark(other);
+    for (TCaseEdit* field : ResultFields()) {
+        if (field != compared)
+            ClearCompareMark(field);
     }
-    if (field == nullptr) {
-        ShowVerdict(ImgLogo, {});
+    if (compared == nullptr) {
+        ShowLogo(*this, LogoGrey);
+        ShowVerdict(ImgLogo_, {});
         return;
     }
-    CompareField(field, reference);
+    PaintComparison(compared, comparison);
 }
 
-void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
+void TMainForm::PaintComparison(TCaseEdit* field, const TDigestComparison& comparison)
 {
-    if (field == nullptr)
-        return;
-    const TCompareVerdict outcome = CompareVerdict(field->text(), reference);
     // A digest of a file that changed while it was read matches no version of it: it stays red, and
     // its tooltip keeps saying why.
-    if (field->ChangedMark() && outcome != TCompareVerdict::Unrelated) {
+    if (field->ChangedMark() && comparison.Verdict != TCompareVerdict::Unrelated) {
         SetFieldFontColor(field, FieldRed);
         ShowLogo(*this, LogoRed);
         field->setCharMarks({});
-        ShowVerdict(ImgLogo, field->toolTip());
+        ShowVerdict(ImgLogo_, LoadStr(strings::ChangedDuringRead));
         return;
     }
-    const std::optional<TAlgorithm> target = CompareTargetOfLength(ReferenceOfText(reference).size());
-    const QString verdict = target ? VerdictText(*target, field->text(), reference) : QString();
-    switch (outcome) {
+    switch (comparison.Verdict) {
     case TCompareVerdict::Unrelated:
         SetFieldFontColor(field, field->ChangedMark() ? FieldRed : FieldBlack);
         ShowLogo(*this, LogoGrey);
@@ -124,20 +139,23 @@ void TMainForm::CompareField(TCaseEdit* field, const QString& reference)
     case TCompareVerdict::Mismatch:
         SetFieldFontColor(field, FieldRed);
         ShowLogo(*this, LogoRed);
-        field->setCharMarks(MarksOfMismatch(field->text(), reference));
+        field->setCharMarks(MarksOfMismatch(comparison));
         break;
     }
+    const QString verdict = VerdictText(comparison);
     if (!field->ChangedMark())
         ShowVerdict(field, verdict);
-    ShowVerdict(ImgLogo, verdict);
+    ShowVerdict(ImgLogo_, verdict);
 }
 
-void TMainForm::ResetCompareMarks()
+void TMainForm::WithdrawVerdict(TCaseEdit* field)
 {
-    ShowLogo(*this, LogoGrey);
-    ShowVerdict(ImgLogo, {});
-    for (TCaseEdit* field : ResultFields())
-        ClearCompareMark(field);
+    field->setCharMarks({});
+    ShowVerdict(field, {});
+    if (reference_.Algorithm && Row(*reference_.Algorithm).Edit == field) {
+        ShowLogo(*this, LogoGrey);
+        ShowVerdict(ImgLogo_, {});
+    }
 }
 
 void TMainForm::ClearCompareMark(TCaseEdit* field)
@@ -158,90 +176,102 @@ void TMainForm::ShowVerdict(QWidget* widget, const QString& verdict)
         return;
     widget->setToolTip(verdict);
     widget->setAccessibleDescription(verdict);
-    if (widget == ImgLogo)
+    if (widget == ImgLogo_)
         widget->setAccessibleName(verdict);
     // A screen reader speaks the new verdict of the field it is on.
     QAccessibleEvent changed(widget, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
-void TMainForm::SetReferenceNote(const QString& note)
+void TMainForm::ShowReferenceNote()
 {
-    EditCompare->setToolTip(note);
-    EditCompare->setAccessibleDescription(note);
-}
-
-std::optional<QString> TMainForm::TakePublishedForm(const QString& clipboardText)
-{
-    const std::optional<TPastedReference> pasted = ParsePastedReference(clipboardText);
-    if (!pasted)
-        return std::nullopt;
-    pastedName_ = pasted->Name;
-    return pasted->Hex;
-}
-
-void TMainForm::NotePastedName()
-{
-    noteFromList_ = false;
-    TPastedReference pasted;
-    pasted.Name = pastedName_;
-    if (NamesOtherFile(pasted, CurrentFile))
-        SetReferenceNote(LoadStr(strings::ReferenceOtherFile).arg(QFile::decodeName(*pastedName_)));
-    else
-        SetReferenceNote({});
+    QString note;
+    switch (reference_.Origin) {
+    case TReferenceOrigin::FoundInList:
+        note = LoadStr(strings::ReferenceSource)
+                   .arg(FromBytes(reference_.ListName), QString::number(reference_.Line));
+        break;
+    case TReferenceOrigin::Conflict:
+        note = LoadStr(strings::ReferenceConflict)
+                   .arg(FromBytes(reference_.ListName), QString::number(reference_.Line),
+                        QString::number(reference_.OtherLine));
+        break;
+    case TReferenceOrigin::Pasted:
+        if (NamesOtherFile(reference_, CurrentFile.toStdString()))
+            note = LoadStr(strings::ReferenceOtherFile).arg(FromBytes(*reference_.PastedName));
+        break;
+    case TReferenceOrigin::None:
+    case TReferenceOrigin::Typed:
+        break;
+    }
+    EditCompare_->setToolTip(note);
+    EditCompare_->setAccessibleDescription(note);
 }
 
 void TMainForm::WireReferenceField()
 {
-    EditCompare->setPasteFilter(
-        [this](const QString& clipboardText) { return TakePublishedForm(clipboardText); });
-    // What a user types or pastes is theirs: a note about a list or a pasted line no longer holds.
-    connect(EditCompare, &QLineEdit::textEdited, this, [this] {
-        referenceFromList_ = false;
-        noteFromList_ = false;
-        pastedName_.reset();
-        SetReferenceNote({});
+    // The field's own paste takes a published form; anything else follows the edit's rules.
+    EditCompare_->setPasteFilter([this](const QString& clipboardText) -> std::optional<QString> {
+        pendingPaste_ = PastedReference(clipboardText.toStdString(), false);
+        if (!pendingPaste_)
+            return std::nullopt;
+        return QString::fromStdString(pendingPaste_->Hex);
     });
-    // The insertion counted as an edit and forgot the pasted line's name: it is read again.
-    connect(EditCompare, &TValidateEdit::filteredPaste, this, [this](const QString& clipboardText) {
-        referenceFromList_ = false;
-        TakePublishedForm(clipboardText);
-        NotePastedName();
+    // What a user types is theirs: a note about a list or a pasted line no longer holds.
+    connect(EditCompare_, &QLineEdit::textEdited, this, [this] {
+        if (pendingPaste_ || reference_.Origin == TReferenceOrigin::Typed ||
+            reference_.Origin == TReferenceOrigin::None)
+            return;
+        reference_ = TypedReference(EditCompare_->text().toStdString());
+        ShowReferenceNote();
+        RefreshComparison();
+    });
+    // The paste is over; when it left the text as it was, the text handler saw nothing and the pasted value
+    // (with its line's name) is taken here.
+    connect(EditCompare_, &TValidateEdit::filteredPaste, this, [this] {
+        std::optional<TReference> pasted = std::exchange(pendingPaste_, std::nullopt);
+        if (!pasted || pasted->Hex != TypedReference(EditCompare_->text().toStdString()).Hex)
+            return;
+        if (reference_.Origin == TReferenceOrigin::Pasted && reference_.Hex == pasted->Hex &&
+            reference_.PastedName == pasted->PastedName)
+            return;
+        reference_ = std::move(*pasted);
+        ShowReferenceNote();
+        RefreshComparison();
     });
 }
 
 void TMainForm::PrepareReference(const QByteArray& fileName)
 {
-    if (referenceFromList_)
-        EditCompare->clear();
-    referenceFromList_ = false;
-    if (noteFromList_ || pastedName_) {
-        noteFromList_ = false;
-        NotePastedName();
+    // A reference or a conflict a list gave belongs to the previous file.
+    if (reference_.Origin == TReferenceOrigin::FoundInList ||
+        reference_.Origin == TReferenceOrigin::Conflict) {
+        reference_ = {};
+        {
+            const QSignalBlocker quiet(EditCompare_);
+            EditCompare_->clear();
+        }
+        RefreshComparison();
     }
-    if (!Settings.DETECT || !EditCompare->text().isEmpty())
+    // A pasted line's note is about the file now on display.
+    ShowReferenceNote();
+    if (!Settings.DETECT || !EditCompare_->text().isEmpty())
         return;
     TAlgorithmSet ticked;
-    for (const TAlgorithmControls& row : Rows)
+    for (const TAlgorithmControls& row : Rows_)
         ticked[AlgorithmIndex(row.Id)] = row.Check->isChecked();
-    const TPublishedDigest found = SearchPublishedDigest(fileName, ticked);
-    const QString listName = QFile::decodeName(QByteArray::fromStdString(found.ListName));
-    switch (found.Outcome) {
-    case TPublishedDigestOutcome::Found:
-        EditCompare->setText(QString::fromStdString(found.Hex));
-        ApplyGrouping(EditCompare, GRP_Groups->itemIndex());
-        referenceFromList_ = true;
-        noteFromList_ = true;
-        pastedName_.reset();
-        SetReferenceNote(LoadStr(strings::ReferenceSource).arg(listName, QString::number(found.Line)));
+    TReference listed = ListReference(SearchPublishedDigest(fileName, ticked));
+    switch (listed.Origin) {
+    case TReferenceOrigin::FoundInList:
+        TakeReference(std::move(listed));
         break;
-    case TPublishedDigestOutcome::Conflict:
-        noteFromList_ = true;
-        SetReferenceNote(LoadStr(strings::ReferenceConflict)
-                             .arg(listName, QString::number(found.Line), QString::number(found.OtherLine)));
+    case TReferenceOrigin::Conflict:
+        reference_ = std::move(listed);
+        ShowReferenceNote();
         break;
-    case TPublishedDigestOutcome::NotFound:
-    case TPublishedDigestOutcome::TimedOut:
+    case TReferenceOrigin::None:
+    case TReferenceOrigin::Typed:
+    case TReferenceOrigin::Pasted:
         break;
     }
 }

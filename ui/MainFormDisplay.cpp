@@ -13,21 +13,24 @@ namespace quorvel {
 QList<TCaseEdit*> TMainForm::ResultFields() const
 {
     QList<TCaseEdit*> fields;
-    for (const TAlgorithmControls& row : Rows)
+    for (const TAlgorithmControls& row : Rows_)
         fields << row.Edit;
     return fields;
 }
 
 QList<TCaseEdit*> TMainForm::DisplayFields() const
 {
-    return ResultFields() << EditCompare;
+    return ResultFields() << EditCompare_;
 }
 
 void TMainForm::ShowJobError(TCaseEdit* field, uint16_t errorCode)
 {
     field->setCharCase(TEditCharCase::ecNormal);
-    SetFieldFontColor(field, FieldRed);
     field->setText(JobErrorText(errorCode));
+    // A failure says no verdict: the last result's words go; the failure text is red until the next
+    // evaluation.
+    WithdrawVerdict(field);
+    SetFieldFontColor(field, FieldRed);
 }
 
 void TMainForm::ApplyGrouping(TCaseEdit* field, int groupIndex)
@@ -52,20 +55,22 @@ void TMainForm::GRP_GroupsClick()
 {
     if (!JobsIdle())
         return;
-    const int index = GRP_Groups->itemIndex();
+    const int index = GRP_Groups_->itemIndex();
     // A stored value outside the items (7, -1) selects an item without being replaced by it;
     // only a different choice replaces it.
     if (GroupsItemIndex(Settings.GROUPS) != index)
         Settings.GROUPS = index;
     for (TCaseEdit* field : DisplayFields())
         ApplyGrouping(field, index);
+    // The marks of a mismatch follow the regrouped characters.
+    RefreshComparison();
 }
 
 void TMainForm::CHK_MajClick()
 {
     if (!JobsIdle())
         return;
-    Settings.MAJ = CHK_Maj->isChecked();
+    Settings.MAJ = CHK_Maj_->isChecked();
     for (TCaseEdit* field : DisplayFields())
         ApplyCharCase(field, Settings.MAJ);
 }
@@ -74,7 +79,7 @@ void TMainForm::CHK_BoldClick()
 {
     if (!JobsIdle())
         return;
-    Settings.BOLD = CHK_Bold->isChecked();
+    Settings.BOLD = CHK_Bold_->isChecked();
     for (TCaseEdit* field : DisplayFields())
         ApplyBold(field, Settings.BOLD);
 }

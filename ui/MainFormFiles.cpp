@@ -165,23 +165,19 @@ void TMainForm::ProcessFile(QByteArray fileName)
     ClearResults();
     if (fileName.isEmpty())
         return;
-    try {
-        BTN_Calculate->setEnabled(true);
-        LoadFileIcon(fileName, *ImgIco);
-        setWindowTitle(LoadStr(strings::TitlePrefix) + QFile::decodeName(ExtractFilePath(fileName)));
-        EditFileName->setText(QFile::decodeName(ExtractFileName(fileName)));
-        const QString sizeText = FormatByteCount(SizeFormat.thousandSeparator, LoadStr(strings::Bytes),
-                                                 FileSizeByHandle(fileName));
-        LabelFileInfo->setText(FileInformationLine(sizeText, FileTypeName(fileName), ExecutableKind(fileName),
-                                                   LoadStr(strings::ExecutableBits)));
-        QCoreApplication::processEvents();
-        PrepareReference(fileName);
-        for (const TAlgorithmDesign& design : AlgorithmDesign) {
-            if (Row(design.Id).Check->isChecked())
-                (this->*design.Start)(fileName);
-        }
-    } catch (...) {
-        // What was already shown stays; failures here are not the user's to read.
+    BTN_Calculate_->setEnabled(true);
+    LoadFileIcon(fileName, *ImgIco_);
+    setWindowTitle(LoadStr(strings::TitlePrefix) + QFile::decodeName(ExtractFilePath(fileName)));
+    EditFileName_->setText(QFile::decodeName(ExtractFileName(fileName)));
+    const QString sizeText =
+        FormatByteCount(SizeFormat.thousandSeparator, LoadStr(strings::Bytes), FileSizeByHandle(fileName));
+    LabelFileInfo_->setText(FileInformationLine(sizeText, FileTypeName(fileName), ExecutableKind(fileName),
+                                                LoadStr(strings::ExecutableBits)));
+    QCoreApplication::processEvents();
+    PrepareReference(fileName);
+    for (const TAlgorithmDesign& design : AlgorithmDesign) {
+        if (Row(design.Id).Check->isChecked())
+            (this->*design.Start)(fileName);
     }
 }
 

@@ -41,7 +41,7 @@ const std::array<TMainForm::TAlgorithmDesign, AlgorithmCount> TMainForm::Algorit
 
 bool TMainForm::JobsIdle()
 {
-    return std::none_of(Rows.begin(), Rows.end(),
+    return std::none_of(Rows_.begin(), Rows_.end(),
                         [](const TAlgorithmControls& row) { return !row.Job.isNull(); });
 }
 
@@ -59,59 +59,46 @@ void TMainForm::StartJob(TAlgorithm algorithm, const QByteArray& fileName)
         return;
     }
     ClearStopRequest();
-    TDigestThread* worker = nullptr;
-    try {
-        SetBusyControls();
-        row.Edit->setText(LoadStr(strings::Running));
-        row.Edit->SetChangedMark(false);
-        worker = new TDigestThread(algorithm);
-        row.Job = worker;
-        worker->SetFileName(fileName);
-        QCoreApplication::processEvents();
-        connect(worker, &TDigestThread::Terminated, this,
-                AlgorithmDesign[AlgorithmIndex(algorithm)].Terminated);
-        if (!worker->Resume()) {
-            // The system could not start the thread: no body runs and no completion handler will.
-            delete worker;
-            row.Job = nullptr;
-            ShowJobError(row.Edit, static_cast<uint16_t>(EAGAIN));
-            SetIdleControls();
-        } else {
-            TJobProgress::Of(this).Watch(row.Edit, worker);
-        }
-    } catch (...) {
-        // A worker that never ran would hold its reference for ever and keep the window from closing.
-        if (worker != nullptr && !worker->isRunning() && !worker->isFinished()) {
-            delete worker;
-            row.Job = nullptr;
-            SetIdleControls();
-        }
+    SetBusyControls();
+    row.Edit->setText(LoadStr(strings::Running));
+    row.Edit->SetChangedMark(false);
+    // The running text is no result: the last one's colour and verdict go now.
+    SetFieldFontColor(row.Edit, FieldBlack);
+    WithdrawVerdict(row.Edit);
+    auto* worker = new TDigestThread(algorithm);
+    row.Job = worker;
+    worker->SetFileName(fileName);
+    QCoreApplication::processEvents();
+    connect(worker, &TDigestThread::Terminated, this, AlgorithmDesign[AlgorithmIndex(algorithm)].Terminated);
+    if (!worker->Resume()) {
+        // The system could not start the thread: no body runs and no completion handler will.
+        delete worker;
+        row.Job = nullptr;
+        ShowJobError(row.Edit, static_cast<uint16_t>(EAGAIN));
+        SetIdleControls();
+        return;
     }
+    jobProgress_.Watch(row.Edit, worker);
 }
 
 void TMainForm::CollectJob(const TJobResult& result)
 {
     TAlgorithmControls& row = Row(result.Algorithm);
-    TJobProgress::Of(this).Forget(row.Edit);
-    try {
-        if (result.Succeeded()) {
-            row.Edit->setText(DigestToHex(result.DigestData(), result.DigestSize()));
-            ApplyGrouping(row.Edit, GRP_Groups->itemIndex());
-            ApplyCharCase(row.Edit, CHK_Maj->isChecked());
-            if (result.ChangedDuringRead) {
-                // Shown all the same, but in red, and no comparison turns it green.
-                row.Edit->SetChangedMark(true, LoadStr(strings::ChangedDuringRead));
-                SetFieldFontColor(row.Edit, FieldRed);
-            }
-            CompareWithReference(EditCompare->text());
-            BTN_CopyAll->setEnabled(true);
-            row.Copy->setEnabled(true);
-        } else {
-            ShowJobError(row.Edit, result.ErrorCode);
-        }
-        QCoreApplication::processEvents();
-    } catch (...) {
+    jobProgress_.Forget(row.Edit);
+    if (result.Succeeded()) {
+        row.Edit->setText(GroupText(DigestToHex(result.DigestData(), result.DigestSize()), GroupSeparator,
+                                    GroupWidthOfIndex(GRP_Groups_->itemIndex())));
+        ApplyCharCase(row.Edit, CHK_Maj_->isChecked());
+        // Shown all the same, but in red, and no comparison turns it green.
+        if (result.ChangedDuringRead)
+            row.Edit->SetChangedMark(true, LoadStr(strings::ChangedDuringRead));
+        RefreshComparison();
+        BTN_CopyAll_->setEnabled(true);
+        row.Copy->setEnabled(true);
+    } else {
+        ShowJobError(row.Edit, result.ErrorCode);
     }
+    QCoreApplication::processEvents();
     // Only this algorithm's job can be ending: no other of it exists until this reference is cleared.
     row.Job = nullptr;
     SetIdleControls();
@@ -119,36 +106,37 @@ void TMainForm::CollectJob(const TJobResult& result)
 
 void TMainForm::SetBusyControls()
 {
-    GRP_Groups->setEnabled(false);
-    CHK_Maj->setEnabled(false);
-    CHK_Bold->setEnabled(false);
-    BTN_Stop->setEnabled(true);
+    GRP_Groups_->setEnabled(false);
+    CHK_Maj_->setEnabled(false);
+    CHK_Bold_->setEnabled(false);
+    BTN_Stop_->setEnabled(true);
 }
 
 void TMainForm::SetIdleControls()
 {
     if (!JobsIdle())
         return;
-    GRP_Groups->setEnabled(true);
-    CHK_Maj->setEnabled(true);
-    CHK_Bold->setEnabled(true);
-    BTN_Stop->setEnabled(false);
+    GRP_Groups_->setEnabled(true);
+    CHK_Maj_->setEnabled(true);
+    CHK_Bold_->setEnabled(true);
+    BTN_Stop_->setEnabled(false);
 }
 
 void TMainForm::ClearResults()
 {
     setWindowTitle(kWindowTitle);
-    EditFileName->clear();
-    LabelFileInfo->clear();
-    ResetCompareMarks();
+    EditFileName_->clear();
+    LabelFileInfo_->clear();
     for (TCaseEdit* field : ResultFields()) {
         field->clear();
         field->SetChangedMark(false);
     }
-    BTN_CopyAll->setEnabled(false);
-    for (const TAlgorithmControls& row : Rows)
+    // Every field is empty and unmarked now: black, and the logo grey.
+    RefreshComparison();
+    BTN_CopyAll_->setEnabled(false);
+    for (const TAlgorithmControls& row : Rows_)
         row.Copy->setEnabled(false);
-    BTN_Calculate->setEnabled(false);
+    BTN_Calculate_->setEnabled(false);
 }
 
 void TMainForm::AlgorithmBoxClicked(TAlgorithm algorithm)
@@ -176,7 +164,7 @@ void TMainForm::BTN_StopClick()
     if (JobsIdle())
         return;
     StopAllJobs();
-    BTN_Stop->setEnabled(false);
+    BTN_Stop_->setEnabled(false);
 }
 
 void TMainForm::StopOnEscape()

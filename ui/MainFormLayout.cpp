@@ -154,9 +154,9 @@ void TMainForm::BuildLayout()
     setMaximumHeight(kDesignedClientHeight);
     LoadArtwork();
 
-    PanelTop = MakePanel(this, "PanelTop", QRect(0, 0, 674, 60));
-    Panel1 = MakePanel(this, "Panel1", QRect(0, 60, 85, 345));
-    PanelControl = MakePanel(this, "PanelControl", QRect(85, 60, 589, 345));
+    PanelTop_ = MakePanel(this, "PanelTop", QRect(0, 0, 674, 60));
+    Panel1_ = MakePanel(this, "Panel1", QRect(0, 60, 85, 345));
+    PanelControl_ = MakePanel(this, "PanelControl", QRect(85, 60, 589, 345));
     BuildHeader();
     // The work area comes first: creation order is the Tab order, and its fields precede the check boxes.
     BuildWorkArea();
@@ -175,33 +175,33 @@ void TMainForm::LoadArtwork()
 
 void TMainForm::BuildHeader()
 {
-    ImgLogo = MakePicture(PanelTop, "ImgLogo", QPoint(20, 8), ImageList1.at(0));
+    ImgLogo_ = MakePicture(PanelTop_, "ImgLogo", QPoint(20, 8), ImageList1.at(0));
 
-    LabelPrgName = MakeLabel(PanelTop, "LabelPrgName", QStringLiteral("*"), QRect(95, 10, 7, 21), false);
-    LabelPrgName->setFont(DesignFont(16, true));
-    LabelPrgName->adjustSize();
+    LabelPrgName_ = MakeLabel(PanelTop_, "LabelPrgName", QStringLiteral("*"), QRect(95, 10, 7, 21), false);
+    LabelPrgName_->setFont(DesignFont(16, true));
+    LabelPrgName_->adjustSize();
 
-    LabelCopyR = MakeLabel(PanelTop, "LabelCopyR", QStringLiteral("*"), QRect(95, 34, 5, 13), false);
-    LabelCopyR->setFont(DesignFont(11));
-    LabelCopyR->adjustSize();
+    LabelCopyR_ = MakeLabel(PanelTop_, "LabelCopyR", QStringLiteral("*"), QRect(95, 34, 5, 13), false);
+    LabelCopyR_->setFont(DesignFont(11));
+    LabelCopyR_->adjustSize();
     // Stands in for the scroll-bar grey, dark enough to read on the window colour.
-    SetTextColor(LabelCopyR, LabelCopyR->palette().color(QPalette::Dark));
+    SetTextColor(LabelCopyR_, LabelCopyR_->palette().color(QPalette::Dark));
 
-    ASLink = new TASLink(PanelTop);
-    ASLink->setObjectName(QStringLiteral("ASLink"));
-    ASLink->move(595, 34);
-    ASLink->setFont(DesignFont(11));
-    ASLink->setFontColor(kBlue);
-    ASLink->setURLType(TURLType::utHttp);
-    ASLink->setCaption(QStringLiteral("*"));
+    ASLink_ = new TASLink(PanelTop_);
+    ASLink_->setObjectName(QStringLiteral("ASLink"));
+    ASLink_->move(595, 34);
+    ASLink_->setFont(DesignFont(11));
+    ASLink_->setFontColor(kBlue);
+    ASLink_->setURLType(TURLType::utHttp);
+    ASLink_->setCaption(QStringLiteral("*"));
 
-    BevelTop = new QFrame(PanelTop);
-    BevelTop->setObjectName(QStringLiteral("BevelTop"));
-    BevelTop->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    BevelTop->setLineWidth(1);
-    BevelTop->setGeometry(95, 55, 541, 2);
+    BevelTop_ = new QFrame(PanelTop_);
+    BevelTop_->setObjectName(QStringLiteral("BevelTop"));
+    BevelTop_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    BevelTop_->setLineWidth(1);
+    BevelTop_->setGeometry(95, 55, 541, 2);
 
-    BTN_Top = MakeSpeedButton(PanelTop, "BTN_Top", QRect(640, 9, 25, 22), ImageList2.at(0), QPixmap());
+    BTN_Top_ = MakeSpeedButton(PanelTop_, "BTN_Top", QRect(640, 9, 25, 22), ImageList2.at(0), QPixmap());
 }
 
 void TMainForm::BuildWorkArea()
@@ -209,57 +209,57 @@ void TMainForm::BuildWorkArea()
     const QPixmap folder = ArtworkPixmap(QStringLiteral("folder"), 16);
     const QPixmap copyGreen = ArtworkPixmap(QStringLiteral("copy-green"), 16);
 
-    ImgIco =
-        MakePicture(PanelControl, "ImgIco", QPoint(10, 4), ArtworkPixmap(QStringLiteral("file-default"), 16));
-    LBL_File = MakeLabel(PanelControl, "LBL_File", QString(), QRect(30, 5, 37, 17), false);
-    SetTextColor(LBL_File, kNavy);
-    EditFileName = MakeEdit<TCaseEdit>(PanelControl, "EditFileName", QRect(10, 25, 541, 25), true);
-    BTN_OpenFileName =
-        MakeSpeedButton(PanelControl, "BTN_OpenFileName", QRect(555, 24, 25, 26), folder, GreyedCopy(folder));
+    ImgIco_ = MakePicture(PanelControl_, "ImgIco", QPoint(10, 4),
+                          ArtworkPixmap(QStringLiteral("file-default"), 16));
+    LBL_File_ = MakeLabel(PanelControl_, "LBL_File", QString(), QRect(30, 5, 37, 17), false);
+    SetTextColor(LBL_File_, kNavy);
+    EditFileName_ = MakeEdit<TCaseEdit>(PanelControl_, "EditFileName", QRect(10, 25, 541, 25), true);
+    BTN_OpenFileName_ = MakeSpeedButton(PanelControl_, "BTN_OpenFileName", QRect(555, 24, 25, 26), folder,
+                                        GreyedCopy(folder));
 
-    LabelFileInfo = MakeLabel(PanelControl, "LabelFileInfo", QString(), QRect(10, 55, 541, 17), true);
-    LabelFileInfo->setFont(DesignFont(11));
-    BTN_CopyAll = MakeSpeedButton(PanelControl, "BTN_CopyAll", QRect(555, 64, 25, 26), copyGreen,
-                                  GreyedCopy(copyGreen));
-    BTN_CopyAll->setEnabled(false);
-    LBL_Drag = MakeLabel(PanelControl, "LBL_Drag", QString(), QRect(10, 75, 540, 17), true);
-    SetTextColor(LBL_Drag, kSilver);
+    LabelFileInfo_ = MakeLabel(PanelControl_, "LabelFileInfo", QString(), QRect(10, 55, 541, 17), true);
+    LabelFileInfo_->setFont(DesignFont(11));
+    BTN_CopyAll_ = MakeSpeedButton(PanelControl_, "BTN_CopyAll", QRect(555, 64, 25, 26), copyGreen,
+                                   GreyedCopy(copyGreen));
+    BTN_CopyAll_->setEnabled(false);
+    LBL_Drag_ = MakeLabel(PanelControl_, "LBL_Drag", QString(), QRect(10, 75, 540, 17), true);
+    SetTextColor(LBL_Drag_, kSilver);
 
     BuildResultRows();
 
-    Label12 = MakeLabel(PanelControl, "Label12", QStringLiteral(":"), QRect(0, 268, 3, 17), false);
-    EditCompare = MakeEdit<TValidateEdit>(PanelControl, "EditCompare", QRect(10, 265, 541, 25), false);
-    EditCompare->setCheckChars(QStringLiteral(" 0123456789ABCDEFabcdef"));
-    EditCompare->setCharCase(TEditCharCase::ecLowerCase);
+    Label12_ = MakeLabel(PanelControl_, "Label12", QStringLiteral(":"), QRect(0, 268, 3, 17), false);
+    EditCompare_ = MakeEdit<TValidateEdit>(PanelControl_, "EditCompare", QRect(10, 265, 541, 25), false);
+    EditCompare_->setCheckChars(QStringLiteral(" 0123456789ABCDEFabcdef"));
+    EditCompare_->setCharCase(TEditCharCase::ecLowerCase);
     const QPixmap clipboard = ArtworkPixmap(QStringLiteral("clipboard"), 16);
-    BTN_PasteCompare =
-        MakeSpeedButton(PanelControl, "BTN_PasteCompare", QRect(555, 264, 25, 26), clipboard, QPixmap());
+    BTN_PasteCompare_ =
+        MakeSpeedButton(PanelControl_, "BTN_PasteCompare", QRect(555, 264, 25, 26), clipboard, QPixmap());
 
-    GRP_Groups = new TRadioGroup(PanelControl);
-    GRP_Groups->setObjectName(QStringLiteral("GRP_Groups"));
-    GRP_Groups->setFont(DesignFont(11));
-    GRP_Groups->setGeometry(10, 296, 185, 38);
-    GRP_Groups->setColumns(4);
-    GRP_Groups->setItems(
+    GRP_Groups_ = new TRadioGroup(PanelControl_);
+    GRP_Groups_->setObjectName(QStringLiteral("GRP_Groups"));
+    GRP_Groups_->setFont(DesignFont(11));
+    GRP_Groups_->setGeometry(10, 296, 185, 38);
+    GRP_Groups_->setColumns(4);
+    GRP_Groups_->setItems(
         {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
-    GRP_Groups->setItemIndex(3);
+    GRP_Groups_->setItemIndex(3);
 
-    CHK_Maj = MakeCheckBox(PanelControl, "CHK_Maj", QString(), QRect(202, 301, 13, 17), false);
-    CHK_Maj->setFont(DesignFont(11));
-    Image2 =
-        MakePicture(PanelControl, "Image2", QPoint(214, 301), ArtworkPixmap(QStringLiteral("case-t"), 16));
-    CHK_Bold = MakeCheckBox(PanelControl, "CHK_Bold", QString(), QRect(202, 318, 13, 17), false);
-    CHK_Bold->setFont(DesignFont(11));
-    Image1 =
-        MakePicture(PanelControl, "Image1", QPoint(216, 319), ArtworkPixmap(QStringLiteral("bold-b"), 16));
-    ShowWholeIndicator(CHK_Maj, Image2);
-    ShowWholeIndicator(CHK_Bold, Image1);
+    CHK_Maj_ = MakeCheckBox(PanelControl_, "CHK_Maj", QString(), QRect(202, 301, 13, 17), false);
+    CHK_Maj_->setFont(DesignFont(11));
+    Image2_ =
+        MakePicture(PanelControl_, "Image2", QPoint(214, 301), ArtworkPixmap(QStringLiteral("case-t"), 16));
+    CHK_Bold_ = MakeCheckBox(PanelControl_, "CHK_Bold", QString(), QRect(202, 318, 13, 17), false);
+    CHK_Bold_->setFont(DesignFont(11));
+    Image1_ =
+        MakePicture(PanelControl_, "Image1", QPoint(216, 319), ArtworkPixmap(QStringLiteral("bold-b"), 16));
+    ShowWholeIndicator(CHK_Maj_, Image2_);
+    ShowWholeIndicator(CHK_Bold_, Image1_);
 
-    BTN_Calculate = MakeTextButton(PanelControl, "BTN_Calculate", QString(), QRect(255, 300, 100, 35));
-    BTN_Calculate->setEnabled(false);
-    BTN_Stop = MakeTextButton(PanelControl, "BTN_Stop", QString(), QRect(365, 300, 100, 35));
-    BTN_Stop->setEnabled(false);
-    BTN_Close = MakeTextButton(PanelControl, "BTN_Close", QString(), QRect(475, 300, 100, 35));
+    BTN_Calculate_ = MakeTextButton(PanelControl_, "BTN_Calculate", QString(), QRect(255, 300, 100, 35));
+    BTN_Calculate_->setEnabled(false);
+    BTN_Stop_ = MakeTextButton(PanelControl_, "BTN_Stop", QString(), QRect(365, 300, 100, 35));
+    BTN_Stop_->setEnabled(false);
+    BTN_Close_ = MakeTextButton(PanelControl_, "BTN_Close", QString(), QRect(475, 300, 100, 35));
 }
 
 // One row per algorithm, level with its check box in the left column; the rows are 30 pixels apart.
@@ -270,14 +270,14 @@ void TMainForm::BuildResultRows()
         const TAlgorithmDesign& design = AlgorithmDesign[i];
         const QByteArray tag(AlgorithmRow(design.Id).Tag.data(),
                              qsizetype(AlgorithmRow(design.Id).Tag.size()));
-        TAlgorithmControls& row = Rows[i];
+        TAlgorithmControls& row = Rows_[i];
         const int top = 95 + 30 * int(i);
         row.Id = design.Id;
         row.Colon =
-            MakeLabel(PanelControl, design.ColonName, QStringLiteral(":"), QRect(0, top + 3, 3, 17), false);
-        row.Edit = MakeEdit<TCaseEdit>(PanelControl, "Edit" + tag, QRect(10, top, 541, 25), true);
+            MakeLabel(PanelControl_, design.ColonName, QStringLiteral(":"), QRect(0, top + 3, 3, 17), false);
+        row.Edit = MakeEdit<TCaseEdit>(PanelControl_, "Edit" + tag, QRect(10, top, 541, 25), true);
         row.Edit->setCharCase(TEditCharCase::ecLowerCase);
-        row.Copy = MakeSpeedButton(PanelControl, "BTN_Copy" + tag, QRect(555, top - 1, 25, 26), copyBlue,
+        row.Copy = MakeSpeedButton(PanelControl_, "BTN_Copy" + tag, QRect(555, top - 1, 25, 26), copyBlue,
                                    GreyedCopy(copyBlue));
         row.Copy->setEnabled(false);
     }
@@ -285,16 +285,16 @@ void TMainForm::BuildResultRows()
 
 void TMainForm::BuildAlgorithmColumn()
 {
-    LBL_Compare = MakeLabel(Panel1, "LBL_Compare", QString(), QRect(10, 271, 71, 17), true);
-    LBL_Compare->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    LBL_Compare->setFont(DesignFont(11));
-    SetTextColor(LBL_Compare, kNavy);
+    LBL_Compare_ = MakeLabel(Panel1_, "LBL_Compare", QString(), QRect(10, 271, 71, 17), true);
+    LBL_Compare_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    LBL_Compare_->setFont(DesignFont(11));
+    SetTextColor(LBL_Compare_, kNavy);
     // The algorithms' names are fixed, not texts a translation replaces.
     for (std::size_t i = 0; i < AlgorithmCount; ++i) {
         const TAlgorithmRow& algorithm = AlgorithmTable[i];
         const QByteArray tag(algorithm.Tag.data(), qsizetype(algorithm.Tag.size()));
-        Rows[i].Check = MakeCheckBox(
-            Panel1, "Check" + tag,
+        Rows_[i].Check = MakeCheckBox(
+            Panel1_, "Check" + tag,
             QString::fromLatin1(algorithm.ShownName.data(), qsizetype(algorithm.ShownName.size())),
             QRect(10, 98 + 30 * int(i), 80, 17), AlgorithmDesign[i].TickedAtDesign);
     }
@@ -308,13 +308,13 @@ void TMainForm::FitAlgorithmNames()
     constexpr int kDesignedPixelSize = 13;
     constexpr int kSmallestPixelSize = 9;
     QList<QCheckBox*> boxes;
-    for (const TAlgorithmControls& row : Rows)
+    for (const TAlgorithmControls& row : Rows_)
         boxes << row.Check;
     QFont font = boxes.constFirst()->font();
     for (int size = kDesignedPixelSize; size >= kSmallestPixelSize; --size) {
         font.setPixelSize(size);
         const bool fits = std::all_of(boxes.begin(), boxes.end(), [&](const QCheckBox* box) {
-            return CheckBoxTextRight(box, font) <= Panel1->width() - kGapBeforeColon;
+            return CheckBoxTextRight(box, font) <= Panel1_->width() - kGapBeforeColon;
         });
         if (fits)
             break;
@@ -325,22 +325,22 @@ void TMainForm::FitAlgorithmNames()
 
 void TMainForm::WireHandlers()
 {
-    connect(BTN_Close, &TSpeedButton::clicked, this, &TMainForm::BTN_CloseClick);
-    connect(BTN_Top, &TSpeedButton::clicked, this, &TMainForm::BTN_TopClick);
+    connect(BTN_Close_, &TSpeedButton::clicked, this, &TMainForm::BTN_CloseClick);
+    connect(BTN_Top_, &TSpeedButton::clicked, this, &TMainForm::BTN_TopClick);
     for (std::size_t i = 0; i < AlgorithmCount; ++i) {
-        connect(Rows[i].Check, &QCheckBox::toggled, this, AlgorithmDesign[i].CheckClick);
-        connect(Rows[i].Copy, &TSpeedButton::clicked, this, AlgorithmDesign[i].CopyClick);
+        connect(Rows_[i].Check, &QCheckBox::toggled, this, AlgorithmDesign[i].CheckClick);
+        connect(Rows_[i].Copy, &TSpeedButton::clicked, this, AlgorithmDesign[i].CopyClick);
     }
-    connect(BTN_Calculate, &TSpeedButton::clicked, this, &TMainForm::BTN_CalculateClick);
-    connect(BTN_Stop, &TSpeedButton::clicked, this, &TMainForm::BTN_StopClick);
-    connect(BTN_OpenFileName, &TSpeedButton::clicked, this, &TMainForm::BTN_OpenFileNameClick);
-    connect(GRP_Groups, &TRadioGroup::itemIndexChanged, this, &TMainForm::GRP_GroupsClick);
-    connect(CHK_Maj, &QCheckBox::toggled, this, &TMainForm::CHK_MajClick);
-    connect(CHK_Bold, &QCheckBox::toggled, this, &TMainForm::CHK_BoldClick);
-    connect(EditCompare, &TValidateEdit::textChanged, this, &TMainForm::EditCompareChange);
-    connect(BTN_PasteCompare, &TSpeedButton::clicked, this, &TMainForm::BTN_PasteCompareClick);
+    connect(BTN_Calculate_, &TSpeedButton::clicked, this, &TMainForm::BTN_CalculateClick);
+    connect(BTN_Stop_, &TSpeedButton::clicked, this, &TMainForm::BTN_StopClick);
+    connect(BTN_OpenFileName_, &TSpeedButton::clicked, this, &TMainForm::BTN_OpenFileNameClick);
+    connect(GRP_Groups_, &TRadioGroup::itemIndexChanged, this, &TMainForm::GRP_GroupsClick);
+    connect(CHK_Maj_, &QCheckBox::toggled, this, &TMainForm::CHK_MajClick);
+    connect(CHK_Bold_, &QCheckBox::toggled, this, &TMainForm::CHK_BoldClick);
+    connect(EditCompare_, &TValidateEdit::textChanged, this, &TMainForm::EditCompareChange);
+    connect(BTN_PasteCompare_, &TSpeedButton::clicked, this, &TMainForm::BTN_PasteCompareClick);
     WireReferenceField();
-    connect(BTN_CopyAll, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyAllClick);
+    connect(BTN_CopyAll_, &TSpeedButton::clicked, this, &TMainForm::BTN_CopyAllClick);
     WireShortcuts();
 }
 
@@ -355,11 +355,11 @@ void TMainForm::CenterOnScreen()
 
 void TMainForm::DockPanels()
 {
-    const int headerHeight = PanelTop->height();
-    const int columnWidth = Panel1->width();
-    PanelTop->setGeometry(0, 0, width(), headerHeight);
-    Panel1->setGeometry(0, headerHeight, columnWidth, height() - headerHeight);
-    PanelControl->setGeometry(columnWidth, headerHeight, width() - columnWidth, height() - headerHeight);
+    const int headerHeight = PanelTop_->height();
+    const int columnWidth = Panel1_->width();
+    PanelTop_->setGeometry(0, 0, width(), headerHeight);
+    Panel1_->setGeometry(0, headerHeight, columnWidth, height() - headerHeight);
+    PanelControl_->setGeometry(columnWidth, headerHeight, width() - columnWidth, height() - headerHeight);
 }
 
 } // namespace quorvel

@@ -133,10 +133,10 @@ void TMainForm::ApplySettings()
     ApplyStayOnTop();
     // A box or item whose state changes runs its click handler, exactly as a click would.
     for (std::size_t i = 0; i < AlgorithmCount; ++i)
-        Rows[i].Check->setChecked(Settings.*AlgorithmDesign[i].Setting);
-    GRP_Groups->setItemIndex(GroupsItemIndex(Settings.GROUPS));
-    CHK_Maj->setChecked(Settings.MAJ);
-    CHK_Bold->setChecked(Settings.BOLD);
+        Rows_[i].Check->setChecked(Settings.*AlgorithmDesign[i].Setting);
+    GRP_Groups_->setItemIndex(GroupsItemIndex(Settings.GROUPS));
+    CHK_Maj_->setChecked(Settings.MAJ);
+    CHK_Bold_->setChecked(Settings.BOLD);
 }
 
 void TMainForm::SaveSettings()

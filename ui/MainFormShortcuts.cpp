@@ -22,16 +22,16 @@ QList<ButtonKeys> ShortcutTable(const TMainForm& form)
 {
     const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     QList<ButtonKeys> table = {
-        {form.BTN_OpenFileName, Qt::ControlModifier | Qt::Key_O},
-        {form.BTN_Calculate, QKeyCombination(Qt::Key_F5)},
-        {form.BTN_CopyAll, ctrlShift | Qt::Key_C},
-        {form.BTN_PasteCompare, ctrlShift | Qt::Key_V},
-        {form.BTN_Top, Qt::ControlModifier | Qt::Key_T},
-        {form.BTN_Close, Qt::ControlModifier | Qt::Key_Q},
+        {form.BTN_OpenFileName(), Qt::ControlModifier | Qt::Key_O},
+        {form.BTN_Calculate(), QKeyCombination(Qt::Key_F5)},
+        {form.BTN_CopyAll(), ctrlShift | Qt::Key_C},
+        {form.BTN_PasteCompare(), ctrlShift | Qt::Key_V},
+        {form.BTN_Top(), Qt::ControlModifier | Qt::Key_T},
+        {form.BTN_Close(), Qt::ControlModifier | Qt::Key_Q},
     };
     // Ctrl+1 copies the first row's result, Ctrl+2 the second, and so on down the window.
     int digit = Qt::Key_1;
-    for (const TMainForm::TAlgorithmControls& row : form.Rows)
+    for (const TMainForm::TAlgorithmControls& row : form.Rows())
         table.append({row.Copy, Qt::ControlModifier | static_cast<Qt::Key>(digit++)});
     return table;
 }
@@ -56,7 +56,7 @@ void TMainForm::WireShortcuts()
 
 QKeyCombination TMainForm::ShortcutOf(const TSpeedButton* button) const
 {
-    if (button == BTN_Stop)
+    if (button == BTN_Stop_)
         return QKeyCombination(Qt::Key_Escape);
     for (const ButtonKeys& binding : ShortcutTable(*this)) {
         if (binding.button == button)
@@ -73,7 +73,7 @@ QString TMainForm::ShownHint(const TSpeedButton* button) const
     const QKeyCombination keys = ShortcutOf(button);
     if (keys.key() != Qt::Key_unknown)
         hint = HintWithKeys(hint, keys);
-    if (button == BTN_Top && !DesktopKeepsWindowsOnTop())
+    if (button == BTN_Top_ && !DesktopKeepsWindowsOnTop())
         hint += QLatin1Char('\n') + LoadStr(strings::PinUnavailable);
     return hint;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace quorvel {
@@ -37,7 +38,8 @@ TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgori
             state->Result = FindPublishedDigest(path, ticked, deadline);
             state->Done.store(true, std::memory_order_release);
         }).detach();
-    } catch (...) {
+    } catch (const std::system_error&) {
+        // No thread to be had (the system's limit): nothing is known, as when the folder is too slow.
         return TimedOut();
     }
     // The deadline is checked between files: a single hung read is not waited for beyond a second bound.

@@ -3,6 +3,7 @@
 
 #include "AbcDigests.h"
 #include "ClearsignedList.h"
+#include "SigningKeys.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,88 +22,7 @@ using namespace test;
 using State = TListSignatureState;
 using namespace std::chrono_literals;
 
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void Write(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string MakeTempFolder(const char* prefix)
-{
-    std::string pattern = std::string("/tmp/") + prefix + ".XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
-}
-
-// One set of keys for the whole binary (see signing-keys.sh): made once, the agent stopped at the end.
-// The keyring becomes GNUPGHOME, as the user's own keyring would be.
-class SigningKeys : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        dir_ = MakeTempFolder("quorvel-keys");
-        ASSERT_FALSE(dir_.empty());
-        ASSERT_EQ(Run("make '" + dir_ + "'"), 0);
-        ::setenv("GNUPGHOME", (dir_ + "/keyring").c_str(), 1);
-        Instance = this;
-    }
-
-    void TearDown() override
-    {
-        Run("stop '" + dir_ + "'");
-        std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-
-    // The signature of text by the key of that role; mode: "detach-sign" or "clearsign".
-    std::string Sign(const std::string& role, const std::string& mode, const std::string& text)
-    {
-        const auto key = std::make_tuple(role, mode, text);
-        if (const auto found = signatures_.find(key); found != signatures_.end())
-            return found->second;
-        const std::string in = dir_ + "/input", out = dir_ + "/output";
-        Write(in, text);
-        if (Run("sign '" + dir_ + "' " + role + " " + mode + " '" + in + "' '" + out + "'") != 0)
-            return {};
-        return signatures_[key] = ReadWhole(out);
-    }
-
-    std::string Fingerprint(const std::string& role)
-    {
-        std::string fingerprint;
-        if (FILE* pipe = ::popen(
-                (std::string(QUORVEL_SIGNING_KEYS) + " fingerprint '" + dir_ + "' " + role).c_str(), "r")) {
-            char line[128] = {};
-            if (std::fgets(line, sizeof line, pipe) != nullptr)
-                fingerprint = line;
-            ::pclose(pipe);
-        }
-        while (!fingerprint.empty() && fingerprint.back() == '\n')
-            fingerprint.pop_back();
-        return fingerprint;
-    }
-
-    static inline SigningKeys* Instance = nullptr;
-
-private:
-    static int Run(const std::string& arguments)
-    {
-        return std::system((std::string(QUORVEL_SIGNING_KEYS) + " " + arguments).c_str());
-    }
-
-    std::string dir_;
-    std::map<std::tuple<std::string, std::string, std::string>, std::string> signatures_;
-};
-
-const testing::Environment* const KeysEnvironment = testing::AddGlobalTestEnvironment(new SigningKeys);
+const testing::Environment* const KeysEnvironment = testing::AddGlobalTestEnvironment(new test::SigningKeys);
 
 const std::string DebianList = AbcSha256 + "  abc.iso\n" + std::string(64, '1') + "  other.iso\n";
 const std::string FedoraBody = "# abc.iso: 3 bytes\nSHA256 (abc.iso) = " + AbcSha256 + "\n";
@@ -128,6 +48,12 @@ struct TSignedListCase
     State Expected;
 };
 
+// A failing row names itself.
+void PrintTo(const TSignedListCase& row, std::ostream* out)
+{
+    *out << row.Label;
+}
+
 class ListSignatureTest : public testing::TestWithParam<TSignedListCase>
 {
 protected:
@@ -151,7 +77,7 @@ protected:
 TEST_P(ListSignatureTest, TellsWhoSignedTheList)
 {
     const TSignedListCase& c = GetParam();
-    SigningKeys& keys = *SigningKeys::Instance;
+    test::SigningKeys& keys = *test::SigningKeys::Instance;
     const bool clearsigned = c.SignatureSuffix.empty();
     const std::string signature = keys.Sign(c.Role, clearsigned ? "clearsign" : "detach-sign", c.Content);
     ASSERT_FALSE(signature.empty());
@@ -226,7 +152,8 @@ TEST_F(ListSignatureTest, UnsignedWhenNoSignatureCanBeReadSafely)
 
     // A FIFO is never opened, a link out of the folder never followed, a huge file never read.
     ASSERT_EQ(::mkfifo((folder_ + "/SHA256SUMS.gpg").c_str(), 0644), 0);
-    Write(outside + "/SHA256SUMS.sig", SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+    Write(outside + "/SHA256SUMS.sig",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
     ASSERT_EQ(::symlink((outside + "/SHA256SUMS.sig").c_str(), (folder_ + "/SHA256SUMS.sig").c_str()), 0);
     Write(folder_ + "/SHA256SUMS.asc", std::string(ListSignatureSizeLimit + 1, 'x'));
     EXPECT_EQ(Verify("SHA256SUMS").State, State::Unsigned);
@@ -237,9 +164,10 @@ TEST_F(ListSignatureTest, ABadSignatureOutweighsAGoodOne)
 {
     // An added ".asc" signed over another text says the list is not what someone signed.
     Write(folder_ + "/SHA256SUMS", DebianList);
-    Write(folder_ + "/SHA256SUMS.sig", SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+    Write(folder_ + "/SHA256SUMS.sig",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
     Write(folder_ + "/SHA256SUMS.asc",
-          SigningKeys::Instance->Sign("uncertified", "detach-sign", Tampered(DebianList)));
+          test::SigningKeys::Instance->Sign("uncertified", "detach-sign", Tampered(DebianList)));
     const TListSignature result = Verify("SHA256SUMS");
     EXPECT_EQ(result.State, State::Bad);
     EXPECT_EQ(result.SignatureName, "SHA256SUMS.asc");
@@ -254,7 +182,7 @@ TEST_F(ListSignatureTest, ASignatureFileThatHoldsNoSignatureIsMalformed)
 
 TEST_F(ListSignatureTest, LinesAddedAroundAClearsignedListMakeItMalformed)
 {
-    const std::string signedList = SigningKeys::Instance->Sign("certified", "clearsign", FedoraBody);
+    const std::string signedList = test::SigningKeys::Instance->Sign("certified", "clearsign", FedoraBody);
     for (const std::string& list :
          {"SHA256 (abc.iso) = " + std::string(64, 'f') + "\n" + signedList,
           signedList + "SHA256 (abc.iso) = " + std::string(64, 'f') + "\n", signedList + signedList}) {
@@ -269,11 +197,12 @@ TEST_F(ListSignatureTest, WithoutGnuPgTheSignatureIsNotChecked)
 {
     const TGnuPgSetup noGnuPg{"/nonexistent/gpg", {}};
     Write(folder_ + "/SHA256SUMS", DebianList);
-    Write(folder_ + "/SHA256SUMS.sign", SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+    Write(folder_ + "/SHA256SUMS.sign",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
     EXPECT_EQ(Verify("SHA256SUMS", noGnuPg).State, State::NotChecked);
 
     // A clearsigned list still gives its lines without its armour.
-    Write(folder_ + "/CHECKSUM", SigningKeys::Instance->Sign("certified", "clearsign", FedoraBody));
+    Write(folder_ + "/CHECKSUM", test::SigningKeys::Instance->Sign("certified", "clearsign", FedoraBody));
     const TListSignature clearsigned = Verify("CHECKSUM", noGnuPg);
     EXPECT_EQ(clearsigned.State, State::NotChecked);
     EXPECT_EQ(clearsigned.SignedText, FedoraBody);
@@ -287,7 +216,8 @@ TEST_F(ListSignatureTest, AHungKeyringEndsAtTheDeadline)
     const std::string keyring = home + "/pubring.kbx";
     ASSERT_EQ(::mkfifo(keyring.c_str(), 0600), 0);
     Write(folder_ + "/SHA256SUMS", DebianList);
-    Write(folder_ + "/SHA256SUMS.sig", SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+    Write(folder_ + "/SHA256SUMS.sig",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
 
     EXPECT_EQ(Verify("SHA256SUMS", {{}, home}, 300ms).State, State::TimedOut);
 

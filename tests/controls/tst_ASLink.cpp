@@ -1,7 +1,7 @@
 // The hyperlink label: the address a click opens, click order, keys, fitting to the text, hover colour.
 #include "ASLink.h"
 
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -11,10 +11,14 @@ Q_DECLARE_METATYPE(TURLType)
 Q_DECLARE_METATYPE(TShadowPosition)
 
 namespace {
-// The size the text takes on one line, without any shadow.
-QSize TextSize(const QFont& font, const QString& text)
+// A font whose sizes are known here: " " is 4 x 13 pixels, "Quorvel" 44 x 13, "grown considerably" 108 x 13.
+QFont KnownFont()
 {
-    return QFontMetrics(font).boundingRect(QRect(0, 0, 1000, 100), Qt::TextExpandTabs, text).size();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    if (QFontInfo(font).family() != QStringLiteral("DejaVu Sans"))
+        qFatal("DejaVu Sans is missing (fontconfig installs it)");
+    return font;
 }
 } // namespace
 
@@ -184,11 +188,11 @@ void ASLinkTest::keysNeverOpenTheAddress()
 void ASLinkTest::emptyCaptionIsOneSpaceWide()
 {
     TASLink link;
+    link.setFont(KnownFont());
     link.setCaption(QStringLiteral("x"));
     link.setCaption(QString());
-    const QSize space = TextSize(link.font(), QStringLiteral(" "));
-    QCOMPARE(link.width(), space.width() + 3);
-    QCOMPARE(link.height(), space.height() + 1);
+    // A space and the link's margins: 3 pixels across, 1 down.
+    QCOMPARE(link.size(), QSize(4 + 3, 13 + 1));
 
     // Off, the size stays whatever the text.
     link.setAutoSize(false);
@@ -201,6 +205,7 @@ void ASLinkTest::rightAlignedKeepsItsRightEdge()
 {
     QWidget parent;
     auto* link = new TASLink(&parent);
+    link->setFont(KnownFont());
     link->setAlignment(TAlignment::taRightJustify);
     link->setGeometry(300, 10, 65, 17);
     link->setCaption(QStringLiteral("short"));
@@ -217,7 +222,7 @@ void ASLinkTest::rightAlignedKeepsItsRightEdge()
     const int left = link->x();
     link->setCaption(QStringLiteral("grown considerably"));
     QCOMPARE(link->x(), left);
-    QCOMPARE(link->width(), TextSize(link->font(), QStringLiteral("grown considerably")).width() + 3);
+    QCOMPARE(link->width(), 108 + 3);
 }
 
 void ASLinkTest::shadowAddsItsSizeWhateverThePosition_data()
@@ -232,15 +237,19 @@ void ASLinkTest::shadowAddsItsSizeWhateverThePosition_data()
 void ASLinkTest::shadowAddsItsSizeWhateverThePosition()
 {
     QFETCH(TShadowPosition, position);
-    const QFont font;
-    const QString text = QStringLiteral("Quorvel");
-    const QSize plain = TextSize(font, text);
-    for (const int size : {0, 1, 3}) {
+    const QFont font = KnownFont();
+    const QString text = QStringLiteral("Quorvel"); // 44 x 13
+    const struct
+    {
+        int shadow;
+        QSize size;
+    } cases[] = {{0, {44, 13}}, {1, {45, 14}}, {3, {47, 16}}};
+    for (const auto& c : cases) {
         QRect rect(5, 7, 400, 50);
-        const int height = DrawShadowedText(nullptr, font, text, position, Qt::white, size, 0, rect);
+        const int height = DrawShadowedText(nullptr, font, text, position, Qt::white, c.shadow, 0, rect);
         QCOMPARE(rect.topLeft(), QPoint(5, 7));
-        QCOMPARE(rect.size(), plain + QSize(size, size));
-        QCOMPARE(height, plain.height() + size);
+        QCOMPARE(rect.size(), c.size);
+        QCOMPARE(height, c.size.height());
     }
 }
 

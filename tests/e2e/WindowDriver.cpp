@@ -67,10 +67,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf("pin-tip %s\n",
-                qPrintable(form.ShownHint(form.BTN_Top).replace(QLatin1Char('\n'), QLatin1Char('|'))));
+                qPrintable(form.ShownHint(form.BTN_Top()).replace(QLatin1Char('\n'), QLatin1Char('|'))));
 
     form.ChooseFile = [&](const QString&) { return file; };
-    form.BTN_OpenFileName->click();
+    form.BTN_OpenFileName()->click();
     const bool done = QTest::qWaitFor(
         [&] {
             return form.JobsIdle() && !form.Row(TAlgorithm::Sha512).Edit->text().isEmpty() &&
@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
         std::printf("%s %s\n", name, qPrintable(field->text().remove(QLatin1Char(' '))));
 
     if (screenshot) {
-        form.EditCompare->setText(form.Row(TAlgorithm::Sha256).Edit->text().remove(QLatin1Char(' ')));
+        form.EditCompare()->setText(form.Row(TAlgorithm::Sha256).Edit->text().remove(QLatin1Char(' ')));
         if (!form.grab().save(arguments.at(3))) {
             std::fprintf(stderr, "cannot save %s\n", qPrintable(arguments.at(3)));
             return 1;
@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
     }
 
     // A choice made in this session, so the file shows the settings were saved at close.
-    form.CHK_Maj->setChecked(true);
-    form.BTN_Close->click();
+    form.CHK_Maj()->setChecked(true);
+    form.BTN_Close()->click();
     return form.isVisible() ? 1 : 0;
 }

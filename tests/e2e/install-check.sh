@@ -35,9 +35,11 @@ if [[ -f "$desktop" ]]; then
     grep -qx 'Icon=quorvel' "$desktop" || fail "the entry's icon is not the theme icon 'quorvel'"
     grep -qx 'Type=Application' "$desktop" || fail "the entry is not an application"
     grep -q '^Categories=.*Utility;' "$desktop" || fail "the entry is not among the utilities"
-    # desktop-file-utils is not among our packages; use it where it happens to be installed.
-    if command -v desktop-file-validate >/dev/null; then
-        desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the entry"
+    # scripts/install-deps installs desktop-file-utils, so a missing validator is a failure, not a pass.
+    if ! command -v desktop-file-validate >/dev/null; then
+        fail "desktop-file-validate is missing (scripts/install-deps installs it)"
+    elif ! desktop-file-validate "$desktop"; then
+        fail "desktop-file-validate refuses the entry"
     fi
 fi
 [[ ! -f "$icon" ]] || grep -q '<svg' "$icon" || fail "the icon is not an SVG picture"

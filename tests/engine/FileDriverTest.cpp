@@ -223,39 +223,28 @@ TEST(FileDriver, FileEntriesDeliverTheirLengthAndNoMore)
     check(Algorithms[3], SHA512File, SHA512Guarded{});
 }
 
-// A FIFO whose writer stays silent: the job must still end when it is stopped.
-TEST(FileDriver, StopEndsAWaitForDataThatNeverComes)
-{
-    TempFolder folder;
-    const std::string fifo = folder.Path("silent");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC); // a writer that never writes
-    ASSERT_GE(writer, 0);
-    StopFlagReset reset;
-    AbortRequested = 0;
-    auto job = std::async(std::launch::async, [&] { return RunCrc32File(fifo, 64); });
-    EXPECT_EQ(job.wait_for(200ms), std::future_status::timeout) << "the job did not wait for data";
-    AbortRequested = 1;
-    ASSERT_EQ(job.wait_for(30s), std::future_status::ready) << "stop did not end the job";
-    EXPECT_EQ(job.get().code, 65535);
-    ::close(writer);
-}
-
-// Whether this process holds the FIFO open: the job has opened it.
-bool OpenedHere(const std::string& fifo)
+// How many descriptors of this process hold the FIFO open: the job's open adds one.
+int OpenCountHere(const std::string& fifo)
 {
     struct stat target
     {};
     if (::stat(fifo.c_str(), &target) != 0)
-        return false;
+        return 0;
+    int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         struct stat held
         {};
         if (::stat(entry.path().c_str(), &held) == 0 && held.st_dev == target.st_dev &&
             held.st_ino == target.st_ino)
-            return true;
+            ++count;
     }
-    return false;
+    return count;
+}
+
+// Whether this process holds the FIFO open: the job has opened it.
+bool OpenedHere(const std::string& fifo)
+{
+    return OpenCountHere(fifo) > 0;
 }
 
 // Polls the condition until it holds; false after 30 seconds.
@@ -268,6 +257,27 @@ template <typename Condition> bool WaitUntil(Condition condition)
         std::this_thread::sleep_for(5ms); // the poll interval, not a synchronisation
     }
     return true;
+}
+
+// A FIFO whose writer stays silent: the job must still end when it is stopped.
+TEST(FileDriver, StopEndsAWaitForDataThatNeverComes)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Path("silent");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC); // a writer that never writes
+    ASSERT_GE(writer, 0);
+    StopFlagReset reset;
+    AbortRequested = 0;
+    auto job = std::async(std::launch::async, [&] { return RunCrc32File(fifo, 64); });
+    // Opened beside the silent writer, with no data: the job can only be waiting for data now.
+    ASSERT_TRUE(
+        WaitUntil([&] { return OpenCountHere(fifo) >= 2 || job.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(job.wait_for(0s), std::future_status::timeout) << "the job did not wait for data";
+    AbortRequested = 1;
+    ASSERT_EQ(job.wait_for(30s), std::future_status::ready) << "stop did not end the job";
+    EXPECT_EQ(job.get().code, 65535);
+    ::close(writer);
 }
 
 // A FIFO that nobody has opened for writing yet is no empty input: the job waits for a writer, as a

@@ -3,11 +3,14 @@
 #include "Kernels.h"
 
 #include "CRC32.h"
+#include "Crc32Folding.h"
 #include "EngineTestSupport.h"
-#include "x86/Crc32Folding.h"
 
 #if defined(__x86_64__)
 #include "x86/BackEnds.h"
+#elif defined(__aarch64__)
+#include "arm64/BackEnds.h"
+#include "arm64/CpuFeatures.h"
 #endif
 
 #include <cstdlib>
@@ -336,6 +339,66 @@ TEST(KernelSelection, ChoiceFollowsTheCpuUnlessForced)
         for (const auto& [algorithm, source] : c.sources)
             EXPECT_EQ(chosen[algorithm], Named(backEnds, source)[algorithm])
                 << c.cpu << ": " << AlgorithmRow(algorithm).Tag << " should come from " << source;
+    }
+}
+#endif
+
+#if defined(__aarch64__)
+using namespace arm64;
+
+// Each row only where the CPU reports all it needs, narrowest first, each table complete, and the
+// widest one taking every algorithm's kernel from the back end made for it.
+TEST(KernelSelection, Arm64BackEndsFollowTheFeatures)
+{
+    using A = TAlgorithm;
+    const struct
+    {
+        const char* cpu;
+        uint32_t has;
+        std::vector<std::string> names;
+        std::vector<std::pair<A, const char*>> sources; // of the widest back end's kernels
+    } cases[] = {
+        {"no extension",
+         0,
+         {"portable", "aarch64"},
+         {{A::Md5, "aarch64"}, {A::Sha512, "aarch64"}, {A::Crc32, "portable"}}},
+        {"CRC32 only",
+         Crc32,
+         {"portable", "aarch64", "armv8-crc"},
+         {{A::Crc32, "armv8-crc"}, {A::Sha1, "portable"}}},
+        // Folding hands its short inputs and its last bytes to the CRC32 instructions; SHA-1 and
+        // SHA-256 come as one back end.
+        {"PMULL and SHA-1 without their partners",
+         Pmull | Sha1,
+         {"portable", "aarch64"},
+         {{A::Crc32, "portable"}}},
+        {"Cortex-A72 with the cryptographic extension",
+         Crc32 | Pmull | Sha1 | Sha2,
+         {"portable", "aarch64", "armv8-crc", "armv8-sha", "armv8-pmull"},
+         {{A::Md5, "aarch64"},
+          {A::Sha1, "armv8-sha"},
+          {A::Sha256, "armv8-sha"},
+          {A::Sha512, "aarch64"},
+          {A::Crc32, "armv8-pmull"}}},
+        {"every extension",
+         Crc32 | Pmull | Sha1 | Sha2 | Sha512,
+         {"portable", "aarch64", "armv8-crc", "armv8-sha", "armv8-pmull", "armv8.2-sha512"},
+         {{A::Sha256, "armv8-sha"}, {A::Sha512, "armv8.2-sha512"}, {A::Crc32, "armv8-pmull"}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TKernels> backEnds = BackEnds(PortableKernels(), c.has);
+        std::vector<std::string> names;
+        for (const TKernels& k : backEnds) {
+            names.push_back(k.Name);
+            EXPECT_TRUE(Complete(k)) << c.cpu << ": " << k.Name;
+        }
+        EXPECT_EQ(names, c.names) << c.cpu;
+        for (const auto& [algorithm, source] : c.sources) {
+            const TKernels* from = FindNamed(backEnds, source);
+            ASSERT_NE(from, nullptr) << c.cpu << ": no back end " << source;
+            EXPECT_EQ(backEnds.back()[algorithm], (*from)[algorithm])
+                << c.cpu << ": " << AlgorithmRow(algorithm).Tag << " should come from " << source;
+        }
     }
 }
 #endif

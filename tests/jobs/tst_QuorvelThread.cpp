@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -278,12 +279,21 @@ private slots:
 
     void deletingARunningWorkerWaitsForIt()
     {
-        const QByteArray path = NativePath(QStringLiteral("small.bin"));
-        QVERIFY(WriteFile(path, TestData(5000)));
+        // Many blocks, each seen by the worker's own thread as it reads.
+        constexpr qsizetype kSize = 64 * WorkerBufferSize + 100;
+        const QByteArray path = NativePath(QStringLiteral("blocks.bin"));
+        QVERIFY(WriteFile(path, TestData(kSize)));
+        static std::atomic<uint64_t> bytesSeen;
+        bytesSeen = 0;
+        TDigestThread::SetBlockHookForTests(
+            [](TReadWatch& watch, void*) { bytesSeen = watch.BytesRead.load(); }, nullptr);
+        const auto unhook = qScopeGuard([] { TDigestThread::SetBlockHookForTests(nullptr, nullptr); });
         auto worker = std::make_unique<TDigestThread>(TAlgorithm::Md5);
         worker->SetFileName(path);
-        worker->Resume();
-        worker.reset(); // fails by crashing: the body must not outlive the object it writes into
+        QVERIFY(worker->Resume());
+        worker.reset();
+        // The body must not outlive the object it writes into: once deleted, it had read the whole file.
+        QCOMPARE(bytesSeen.load(), static_cast<uint64_t>(kSize));
     }
 
     void stopEndsEveryWorkerWithTheStopCode_data()

@@ -71,11 +71,12 @@ check_build() {
         [[ "$(dpkg-deb -f "$deb" "${field%%:*}")" == "${field#*:}" ]] ||
             fail "the control field ${field%%:*} is '$(dpkg-deb -f "$deb" "${field%%:*}")', not '${field#*:}'"
     done
-    # Computed by dpkg-shlibdeps from the binaries: the C library and the Qt libraries the window links.
+    # Computed by dpkg-shlibdeps from the binaries: the C library, the Qt libraries the window links, and
+    # GPGME (quorvel-sum checks signatures with it), whose own Depends bring GnuPG.
     local depends names
     depends=$(dpkg-deb -f "$deb" Depends)
     names=" $(sed -E 's/ \([^)]*\)//g; s/,//g' <<<"$depends") "
-    for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+    for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libgpgme11; do
         [[ "$names" == *" $library "* ]] || fail "Depends lacks $library: '$depends'"
     done
 
@@ -155,12 +156,18 @@ check_files() {
         rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$work/man.log")
         [[ ! -s "$work/man.log" ]] || fail "man warns about $(basename "$page"): $(cat "$work/man.log")"
         [[ "$rendered" == *"Quorvel $version"* ]] || fail "$(basename "$page") does not name version $version"
-        [[ "$rendered" != *@* ]] ||
-            fail "$(basename "$page") holds a placeholder: $(grep -m1 @ <<<"$rendered")"
+        # A configure placeholder left unreplaced reads @NAME@; an e-mail address in an example is fine.
+        ! grep -qE '@[A-Z_]+@' <<<"$rendered" ||
+            fail "$(basename "$page") holds a placeholder: $(grep -m1 -E '@[A-Z_]+@' <<<"$rendered")"
     done
 
-    # Every catalogue the package ships is a catalogue gettext can read, in UTF-8.
-    local catalogue
+    # Every catalogue the package ships is a catalogue gettext can read, in UTF-8; English and German are
+    # among them.
+    local catalogue language
+    for language in de en; do
+        [[ -f "$root/usr/share/locale/$language/LC_MESSAGES/quorvel.mo" ]] ||
+            fail "the package has no $language catalogue"
+    done
     for catalogue in "$root"/usr/share/locale/*/LC_MESSAGES/*.mo; do
         [[ -e "$catalogue" ]] || continue
         [[ "$(basename "$catalogue")" == quorvel.mo ]] || fail "${catalogue#"$root"} is not named quorvel.mo"
@@ -261,6 +268,26 @@ start_window() {
     app_pid=$(xdotool getwindowpid "$window")
 }
 
+# Takes FILE through the open dialog of the window started last (Ctrl+O, its name, Return) and prints the
+# window's title once it names the file's folder.
+title_with_file() {
+    local dialog="" title="" deadline=$((SECONDS + 60))
+    xdotool windowfocus --sync "$window" key ctrl+o 2>/dev/null
+    until [[ -n "$dialog" ]]; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2 # the poll interval, not a synchronisation
+        dialog=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -vx "$window" | head -n1)
+    done
+    xdotool windowfocus --sync "$dialog" type --delay 5 "$1" 2>/dev/null
+    xdotool key Return
+    until [[ "$title" == *"$(dirname "$1")/" ]]; do
+        ((SECONDS < deadline)) || break
+        sleep 0.2 # the poll interval, not a synchronisation
+        title=$(xdotool getwindowname "$window" 2>/dev/null)
+    done
+    echo "$title"
+}
+
 check_window() {
     require_package
     for tool in Xvfb xdotool xprop strace; do
@@ -277,17 +304,19 @@ check_window() {
     compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.png" >/dev/null ||
         fail "the entry's icon '$icon' is not in the package's hicolor theme"
 
-    local languages=(C) catalogue
+    # The design's French, and the catalogues every package ships; another catalogue joins them.
+    local languages=(C de en) catalogue
     for catalogue in "$root"/usr/share/locale/*/LC_MESSAGES/quorvel.mo; do
         [[ -e "$catalogue" ]] || continue
         catalogue=${catalogue#"$root/usr/share/locale/"}
-        languages+=("${catalogue%%/*}")
+        [[ " ${languages[*]} " == *" ${catalogue%%/*} "* ]] || languages+=("${catalogue%%/*}")
     done
-    if ((${#languages[@]} > 1)) && ! strace -f -qq -o /dev/null true 2>/dev/null; then
+    if ! strace -f -qq -o /dev/null true 2>/dev/null; then
         fail "strace cannot trace here, so the catalogues cannot be checked"
         finish
     fi
-    local language wm_class window_class opened
+    printf 'abc' >"$work/taken.txt"
+    local language wm_class window_class opened title
     for language in "${languages[@]}"; do
         start_window "$language" || continue
         [[ "$(xprop -id "$window" _NET_WM_ICON)" == '_NET_WM_ICON(CARDINAL) = '* ]] ||
@@ -297,6 +326,14 @@ check_window() {
         window_class=${wm_class#*, }
         [[ "${window_class,,}" == '"quorvel"' ]] ||
             fail "the window's class ($wm_class) does not name the desktop entry quorvel.desktop"
+        # A caption through the catalogue: with a file taken, the title names its folder after "Quorvel : ",
+        # which the catalogues write without the French space before the colon.
+        title=$(title_with_file "$work/taken.txt")
+        if [[ "$language" == C ]]; then
+            [[ "$title" == "Quorvel : $work/" ]] || fail "the French window's title is '$title'"
+        else
+            [[ "$title" == "Quorvel: $work/" ]] || fail "the window's title in '$language' is '$title'"
+        fi
         stop_window
         [[ "$language" == C ]] && continue
         opened=$(grep -F "\"$root/usr/share/locale/$language/LC_MESSAGES/quorvel.mo\", O_RDONLY" \

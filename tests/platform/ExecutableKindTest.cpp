@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,24 +168,30 @@ TEST(ExecutableKindTest, KindsFromHeaders)
 
 TEST(ExecutableKindTest, EveryPrefixOfEveryFixtureIsAnsweredSafely)
 {
-    // Each cut point of each header; the answer may be anything, but it must come.
-    const QByteArray fixtures[] = {Pe(0x10B),
-                                   Pe(0x20B),
-                                   Ne(0x0302, 1),
-                                   Linear("LX"),
-                                   Elf(true, false, Shared, Interp),
-                                   Elf(false, true, Shared, Interp)};
-    int answered = 0;
-    for (const QByteArray& fixture : fixtures) {
-        for (qsizetype cut = 0; cut <= fixture.size(); ++cut) {
-            const QString kind = ExecutableKindOfHeader(QByteArrayView(fixture).first(cut), "f");
-            EXPECT_TRUE(kind.isEmpty() || kind == "DOS" || kind == "16" || kind == "OS/2 16" ||
-                        kind == "32" || kind == "64")
-                << kind.toStdString();
-            ++answered;
+    // Each cut point of each header must be answered (under ASan: without reading past the cut), and
+    // a cut may lose what the whole header tells but never claim a kind the whole does not have.
+    struct PrefixCase
+    {
+        QByteArray header;
+        QStringList weaker; // what a cut may also answer
+        QString whole;
+    };
+    const PrefixCase cases[] = {
+        {Pe(0x10B), {"", "DOS"}, "32"},
+        {Pe(0x20B), {"", "DOS"}, "64"},
+        {Ne(0x0302, 1), {"", "DOS", "16"}, "OS/2 16"},
+        {Linear("LX"), {""}, "DOS"},
+        {Elf(true, false, Shared, Interp), {""}, "64"},
+        {Elf(false, true, Shared, Interp), {""}, "32"},
+    };
+    for (const PrefixCase& c : cases) {
+        EXPECT_EQ(ExecutableKindOfHeader(c.header, "f"), c.whole);
+        for (qsizetype cut = 0; cut < c.header.size(); ++cut) {
+            const QString kind = ExecutableKindOfHeader(QByteArrayView(c.header).first(cut), "f");
+            EXPECT_TRUE(kind == c.whole || c.weaker.contains(kind))
+                << "cut at " << cut << " of a " << c.whole.toStdString() << " header: " << kind.toStdString();
         }
     }
-    EXPECT_GT(answered, 0);
 }
 
 class ExecutableKindFileTest : public testing::Test
@@ -229,16 +236,27 @@ TEST_F(ExecutableKindFileTest, NothingButReadableRegularFilesHasAKind)
     ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
     const QByteArray unreadable = Write("locked.pif", Dos());
     ::chmod(unreadable.constData(), 0);
-    const bool rootReadsAnything = ::access(unreadable.constData(), R_OK) == 0;
+    const QByteArray readable = Write("open.exe", Dos());
+    ::chmod(readable.constData(), 0644);
 
     EXPECT_EQ(ExecutableKind(fifo), QString()) << "a FIFO without a writer must not hold the reader";
     EXPECT_EQ(ExecutableKind(base), QString());
     EXPECT_EQ(ExecutableKind(base + "/missing.exe"), QString());
     EXPECT_EQ(ExecutableKind(QByteArray()), QString());
     EXPECT_EQ(ExecutableKind(QByteArray("/dev/null")), QString());
-    if (!rootReadsAnything) {
-        EXPECT_EQ(ExecutableKind(unreadable), QString());
-    }
+
+    // Root reads every file: as root, this thread takes nobody's file identity; the folder lets others in,
+    // so that only the file's own mode refuses.
+    ASSERT_EQ(::chmod(base.constData(), 0755), 0);
+    const bool wasRoot = ::geteuid() == 0;
+    if (wasRoot)
+        ::setfsuid(65534);
+    const QString lockedKind = ExecutableKind(unreadable);
+    const QString openKind = ExecutableKind(readable);
+    if (wasRoot)
+        ::setfsuid(0);
+    EXPECT_EQ(lockedKind, QString());
+    EXPECT_EQ(openKind, QStringLiteral("DOS")); // the same identity still reads what it may
 }
 
 } // namespace

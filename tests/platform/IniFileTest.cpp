@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,54 @@ TEST_F(IniFileOnDisk, SymbolicLinkIsFollowedAndPermissionsKept)
     {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &facts), 0);
     EXPECT_EQ(facts.st_mode & 07777, 0640u);
+}
+
+// The temporary file's mode at each stage of a replacement, as its descriptor reports it.
+struct TemporaryModes
+{
+    static inline std::map<TemporaryFileStage, mode_t> seen;
+    static void Record(TemporaryFileStage stage, int fd)
+    {
+        struct stat facts
+        {};
+        seen[stage] = ::fstat(fd, &facts) == 0 ? facts.st_mode & 07777 : 07777;
+    }
+};
+
+TEST_F(IniFileOnDisk, TemporaryCopyIsNeverMoreOpenThanTheFileItReplaces)
+{
+    // No umask to narrow what the temporary file is created with: its own mode must be narrow.
+    struct Restore
+    {
+        mode_t mask = ::umask(0);
+        ~Restore()
+        {
+            SetTemporaryFileHookForTests(nullptr);
+            ::umask(mask);
+        }
+    } restore;
+    SetTemporaryFileHookForTests(&TemporaryModes::Record);
+    for (const mode_t original : {0600u, 0640u, 0644u, 0604u}) {
+        SCOPED_TRACE(original);
+        TemporaryModes::seen.clear();
+        WriteAll(path_, "[OPTION]\nWRITEINI=1\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), original), 0);
+        ASSERT_EQ(ReplaceFileContents(path_, "[OPTION]\nWRITEINI=1\nMD5=1\n"), 0);
+        EXPECT_EQ(TemporaryModes::seen[TemporaryFileStage::Created], 0600u);
+        EXPECT_EQ(TemporaryModes::seen[TemporaryFileStage::BeforeWrite], original);
+        struct stat facts
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(path_).constData(), &facts), 0);
+        EXPECT_EQ(facts.st_mode & 07777, original);
+    }
+    // A new file gets what any new file gets under the umask.
+    ::umask(022);
+    ASSERT_TRUE(QFile::remove(path_));
+    ASSERT_EQ(ReplaceFileContents(path_, "[OPTION]\n"), 0);
+    struct stat facts
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(path_).constData(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 07777, 0644u);
 }
 
 TEST_F(IniFileOnDisk, FailedReplacementLeavesTheOldContents)

@@ -73,13 +73,15 @@ void LauncherProgressTest::listenerSeesProgressAndItsEnd()
     launcher.Show(0.5);
     launcher.Hide();
     launcher.Hide();
-    QTRY_COMPARE(listener.updates.size(), 3);
+    launcher.Show(0.9); // a last message: a duplicate before it would take its place
+    QTRY_COMPARE(listener.updates.size(), 4);
     for (const Listener::Update& update : listener.updates)
         QCOMPARE(update.appUri, QStringLiteral("application://quorvel.desktop"));
     QCOMPARE(listener.updates[0].properties.value(QStringLiteral("progress")).toDouble(), 0.421);
     QCOMPARE(listener.updates[0].properties.value(QStringLiteral("progress-visible")).toBool(), true);
     QCOMPARE(listener.updates[1].properties.value(QStringLiteral("progress")).toDouble(), 0.5);
     QCOMPARE(listener.updates[2].properties.value(QStringLiteral("progress-visible")).toBool(), false);
+    QCOMPARE(listener.updates[3].properties.value(QStringLiteral("progress")).toDouble(), 0.9);
     QDBusConnection::disconnectFromBus(QStringLiteral("dock"));
 }
 

@@ -103,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       false,
                       "the --quiet option is meaningful only when verifying checksums"},
+        ArgumentsCase{"SignatureOnlyWithCheck",
+                      {"--verify-signature", "f"},
+                      "",
+                      {},
+                      false,
+                      "the --verify-signature option is meaningful only when verifying checksums"},
+        ArgumentsCase{"VerIsAmbiguous",
+                      {"--ver"},
+                      "",
+                      {},
+                      false,
+                      "option '--ver' is ambiguous; possibilities: '--verify-signature' '--version'"},
         ArgumentsCase{"FlagTakesNoValue",
                       {"--check=1", "f"},
                       "",
@@ -122,7 +134,9 @@ TEST(SumArgumentsCheckTest, SetsEachCheckOption)
     EXPECT_TRUE(request.CheckOptions.Strict);
     EXPECT_EQ(request.CheckOptions.Verbosity, TCheckVerbosity::Warn);
     EXPECT_TRUE(request.AlgorithmsNamed);
+    EXPECT_FALSE(request.CheckOptions.VerifySignature);
     EXPECT_FALSE(ParseSumArguments({"-c", "l"}).AlgorithmsNamed);
+    EXPECT_TRUE(ParseSumArguments({"-c", "--verify", "l"}).CheckOptions.VerifySignature);
 }
 
 // --status, --warn and --quiet are one setting: the last given wins, as in coreutils.

@@ -25,6 +25,21 @@ make_fixtures() {
               $'\xff\xfe-not-utf8' -dash)
 }
 
+# The CRC-32 of standard input, from the trailer gzip writes (its first four bytes, little-endian).
+gzip_crc() {
+    gzip -c | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' '
+}
+
+# tagged_five FILE NAME: the tagged lines of all five algorithms for FILE's bytes under NAME, from gzip and
+# coreutils alone.
+tagged_five() {
+    printf 'CRC32 (%s) = %s\n' "$2" "$(gzip_crc <"$1")"
+    local algo
+    for algo in md5 sha1 sha256 sha512; do
+        "${algo}sum" --tag <"$1" | sed "s/^\([A-Z0-9]*\) (-)/\1 ($2)/"
+    done
+}
+
 group_coreutils() {
     make_fixtures
     local algo
@@ -116,6 +131,8 @@ TABLE
         "$sum" abc >/dev/full 2>err
         [[ $? -eq 1 ]] || fail "a failed write gives exit status 1"
         grep -q '^quorvel-sum: write error' err || fail "a failed write is reported"
+    else
+        skip "no writable /dev/full here to make a write fail"
     fi
 }
 
@@ -128,7 +145,7 @@ group_streams() {
         cat several-mb | "$sum" -a "$algo" - >actual
         same "$algo of a pipe" expected actual
     done
-    "$sum" several-mb | sed 's/(several-mb)/(-)/' >expected
+    tagged_five several-mb - >expected
     cat several-mb | "$sum" - >actual
     same "all five of a pipe" expected actual
     "$sum" - <several-mb >actual
@@ -140,13 +157,13 @@ group_streams() {
     timeout 60 sh -c 'cat several-mb >fifo' &
     "$sum" -a md5 -a sha1 -a sha256 -a sha512 fifo >actual
     wait
-    "$sum" -a md5 -a sha1 -a sha256 -a sha512 several-mb | sed 's/(several-mb)/(fifo)/' >expected
+    tagged_five several-mb fifo | tail -n +2 >expected
     same "all algorithms of a FIFO" expected actual
     "$sum" -a crc32 -a sha1 <(cat several-mb) | cut -d= -f2 >actual
-    "$sum" -a crc32 -a sha1 several-mb | cut -d= -f2 >expected
+    printf ' %s\n' "$(gzip_crc <several-mb)" "$(sha1sum <several-mb | cut -d' ' -f1)" >expected
     same "process substitution" expected actual
-    "$sum" -a md5 -a sha1 abc /dev/null | sed 's|(/dev/null)|(empty)|' >actual
-    "$sum" -a md5 -a sha1 abc empty >expected
+    "$sum" -a md5 -a sha1 abc /dev/null >actual
+    { md5sum --tag abc && sha1sum --tag abc && md5sum --tag /dev/null && sha1sum --tag /dev/null; } >expected
     same "a character device between files" expected actual
 
     sha256sum abc - empty - <several-mb >expected

@@ -83,7 +83,7 @@ group_links() {
     local as_other=()
     if [[ $EUID -eq 0 ]]; then
         if ! setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
-            echo "SKIP: cannot run a program as nobody here (setpriv)" >&2
+            skip "cannot run a program as nobody here (setpriv)"
             return
         fi
         as_other=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -101,36 +101,37 @@ group_links() {
     same "an unreadable file is reported" expected err
 }
 
-# change_while_read CHANGE: starts the program on a large sparse file, changes the file once the program has
-# read part of it, and checks the outcome.
+# change_while_read CHANGE: starts the program on a large sparse file under strace, which stops it right
+# after its second read of the file, changes the file while it is stopped, and checks the outcome.
 change_while_read() {
-    local change=$1 size=$((256 * 1024 * 1024))
+    local change=$1 size=$((16 * 1024 * 1024))
     local file=$work/$change.bin
     truncate -s "$size" "$file"
     touch -d '2020-01-01 00:00:00' "$file" # so that any change shows in its modification time
     sha512sum <"$file" | sed "s|-\$|$change.bin|" >"$work/original"
-    "$sum" -a sha512 "$change.bin" >"$work/out" 2>"$work/err" &
-    local pid=$! offset=""
-    while kill -0 "$pid" 2>/dev/null; do
-        offset=$(read_offset "$pid" "$file")
-        [[ -n $offset && $offset -gt 0 ]] && break
+    # LeakSanitizer refuses to run under a tracer; the sanitizer build's other runs look for leaks.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+        strace -f -qq -o /dev/null -P "$file" -e trace=read,pread64 -e signal=none \
+        -e inject=read,pread64:signal=SIGSTOP:when=2 \
+        "$sum" -a sha512 "$change.bin" >"$work/out" 2>"$work/err" &
+    local tracer=$! pid="" state=""
+    while kill -0 "$tracer" 2>/dev/null; do
+        pid=$(pgrep -P "$tracer")
+        state=$([[ -n $pid ]] && cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)
+        [[ $state == [tT] ]] && break
     done
-    if [[ -z $offset || $offset -eq 0 || $offset -ge $size ]]; then
-        wait "$pid"
-        echo "SKIP: $change: the program read the whole file before it could be changed" >&2
+    if [[ $state != [tT] ]]; then
+        wait "$tracer"
+        fail "$change: the program was never stopped after its second read"
         return
     fi
-    local after=""
+    local offset
+    offset=$(read_offset "$pid" "$file")
+    [[ -n $offset && $offset -gt 0 && $offset -lt $size ]] || fail "$change: stopped at offset '$offset'"
     case $change in
     deleted) rm "$file" ;;
-    appended)
-        printf 'tail' >>"$file"
-        after=$(read_offset "$pid" "$file")
-        ;;
-    truncated)
-        : >"$file" # by the shell itself, so that the offset is read at once after
-        after=$(read_offset "$pid" "$file")
-        ;;
+    appended) printf 'tail' >>"$file" ;;
+    truncated) : >"$file" ;;
     rewritten) printf 'x' | dd of="$file" bs=1 seek=$((size - 1)) conv=notrunc status=none ;;
     replaced)
         truncate -s "$size" "$work/new.bin"
@@ -139,7 +140,8 @@ change_while_read() {
         ;;
     touched) touch "$file" ;;
     esac
-    wait "$pid"
+    kill -CONT "$pid"
+    wait "$tracer" # strace ends with the program's own status
     local status=$?
     if [[ $change == deleted ]]; then
         [[ $status -eq 0 ]] || fail "$change: exit status $status"
@@ -155,23 +157,22 @@ change_while_read() {
     deleted) same "a deleted file keeps its contents while it is open" "$work/original" "$work/out" ;;
     appended)
         sha512sum "$change.bin" >"$work/expected"
-        if [[ -n $after && $after -lt $size ]]; then
-            same "an appended file is read to its new end" "$work/expected" "$work/out"
-        elif ! cmp -s "$work/expected" "$work/out" && ! cmp -s "$work/original" "$work/out"; then
-            fail "an appended file gives the digest of its old or new contents"
-        fi
+        same "an appended file is read to its new end" "$work/expected" "$work/out"
         ;;
     truncated)
-        grep -Eq "^[0-9a-f]{128}  $change.bin\$" "$work/out" || fail "a truncated file still gets one digest line"
-        if [[ -n $after && $after -lt $size ]] && cmp -s "$work/original" "$work/out"; then
-            fail "a file truncated early cannot give the digest of its whole old contents"
-        fi
+        # What had been read before the end moved: the program's offset when it was stopped.
+        head -c "$offset" /dev/zero | sha512sum | sed "s|-\$|$change.bin|" >"$work/expected"
+        same "a truncated file gives the digest of what was read" "$work/expected" "$work/out"
         ;;
     esac
 }
 
 group_changing() {
     cd "$work" || exit 1
+    if ! strace -f -qq -o /dev/null true 2>/dev/null; then
+        skip "strace cannot trace here, so no change can be timed within a read"
+        return
+    fi
     local change
     for change in deleted appended truncated rewritten replaced touched; do
         change_while_read "$change"

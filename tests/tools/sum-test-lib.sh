@@ -8,6 +8,7 @@ group=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-sum-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
+skipped=0
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,12 +23,19 @@ same() {
     fi
 }
 
-# Runs the group named on the command line and fails when any check failed.
+# skip REASON: a check this machine cannot make; the group then ends with ctest's skip status, 77.
+skip() {
+    echo "SKIP: $*" >&2
+    skipped=1
+}
+
+# Runs the group named on the command line: fails when any check failed, else reports a skip as 77.
 run_group() {
     if [[ " $groups " != *" $group "* ]]; then
         echo "unknown group '$group'" >&2
         exit 2
     fi
     "group_$group"
-    [[ $failures -eq 0 ]]
+    [[ $failures -eq 0 ]] || exit 1
+    [[ $skipped -eq 0 ]] || exit 77
 }

@@ -128,8 +128,14 @@ TEST(SystemeTest, SettingsFilePathAsksTheSystem)
               QStringLiteral("/nowhere/config/quorvel/Quorvel.ini"));
     // A file beside the program keeps it there even in a folder the user may not write.
     ASSERT_TRUE(QFile::setPermissions(own.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    if (::geteuid() != 0) {
-        EXPECT_EQ(SettingsFilePath(own.path()), QStringLiteral("/nowhere/config/quorvel/Quorvel.ini"));
+    {
+        // access() asks as the real user, and root may write anywhere: as root, the real user is nobody
+        // for this call (the effective user stays root, so it may come back).
+        const bool wasRoot = ::getuid() == 0;
+        ASSERT_TRUE(!wasRoot || ::setresuid(65534, static_cast<uid_t>(-1), static_cast<uid_t>(-1)) == 0);
+        const QString chosen = SettingsFilePath(own.path());
+        ASSERT_TRUE(!wasRoot || ::setresuid(0, static_cast<uid_t>(-1), static_cast<uid_t>(-1)) == 0);
+        EXPECT_EQ(chosen, QStringLiteral("/nowhere/config/quorvel/Quorvel.ini"));
     }
     ASSERT_TRUE(QFile::setPermissions(own.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
@@ -147,29 +153,27 @@ TEST(SystemeTest, SettingsFilePathAsksTheSystem)
     }
 }
 
-QByteArray Scramble(const QString& text)
+TEST(SystemeTest, UnscrambleTextReadsTheLengthByteAndTheKey)
 {
-    QByteArray stored(1, static_cast<char>(text.size()));
-    for (const QChar c : text) {
-        stored.append(static_cast<char>(c.unicode() ^ kScrambleKey));
-    }
-    return stored;
-}
-
-TEST(SystemeTest, UnscrambleTextRoundTripsAndReadsTheLengthByte)
-{
-    for (const char* text : {"", "a", "www.example.org/quorvel", "éà ~"}) {
-        const QString plain = QString::fromLatin1(text);
-        EXPECT_EQ(UnscrambleText(Scramble(plain)), plain) << text;
+    // A length byte, then each character's code XOR 0x5A.
+    const struct
+    {
+        QByteArray stored;
+        const char* plain;
+    } cases[] = {
+        {QByteArray("\x00", 1), ""},
+        {QByteArray("\x01\x3B"), "a"},
+        {QByteArray("\x04\xB3\xBA\x7A\x24"), "\xC3\xA9\xC3\xA0 ~"}, // "éà ~"
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnscrambleText(c.stored), QString::fromUtf8(c.plain)) << c.plain;
     }
     EXPECT_EQ(UnscrambleText(StoredLinkText()), QStringLiteral("www.example.org/quorvel"));
     EXPECT_NE(StoredLinkText().mid(1), QByteArray("www.example.org/quorvel"));
 
     // Bytes past the length are ignored; a length past the data reads only what is there.
-    EXPECT_EQ(UnscrambleText(Scramble(QStringLiteral("abc")) + "zz"), QStringLiteral("abc"));
-    QByteArray truncated = Scramble(QStringLiteral("abc"));
-    truncated[0] = 9;
-    EXPECT_EQ(UnscrambleText(truncated), QStringLiteral("abc"));
+    EXPECT_EQ(UnscrambleText(QByteArray("\x03\x3B\x38\x39zz")), QStringLiteral("abc"));
+    EXPECT_EQ(UnscrambleText(QByteArray("\x09\x3B\x38\x39")), QStringLiteral("abc"));
     EXPECT_EQ(UnscrambleText(QByteArray()), QString());
 }
 

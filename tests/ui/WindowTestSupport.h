@@ -47,8 +47,8 @@ inline void OpenFreshWindow(std::unique_ptr<quorvel::RecordingFeedback>& feedbac
     quorvel::ClearStopRequest();
     feedback = std::make_unique<quorvel::RecordingFeedback>();
     form = std::make_unique<quorvel::TMainForm>();
-    form->GRP_Groups->setItemIndex(0);
-    form->CHK_Maj->setChecked(false);
+    form->GRP_Groups()->setItemIndex(0);
+    form->CHK_Maj()->setChecked(false);
 }
 
 // Stops whatever still runs, waits for the jobs to end, then closes the window.

@@ -1,6 +1,6 @@
 // The shipped catalogues: every text of the string table and every text the window passes through the
 // catalogue has a translation in each, keeping its placeholders and edge spaces; the build's window finds
-// them.
+// them, and every caption fits its control in every language.
 #include "ASLink.h"
 #include "Feedback.h"
 #include "MainForm.h"
@@ -11,8 +11,10 @@
 #include "Systeme.h"
 #include "Translation.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,6 +91,8 @@ private slots:
     void everyCatalogueTranslatesTheWindowsTexts_data();
     void everyCatalogueTranslatesTheWindowsTexts();
     void theBuildsWindowFindsItsCatalogues();
+    void everyCaptionFitsItsControl_data();
+    void everyCaptionFitsItsControl();
 
 private:
     static void AddCatalogueRows();
@@ -176,7 +180,7 @@ void CataloguesTest::everyCatalogueTranslatesTheWindowsTexts()
     RecordingFeedback feedback;
     TMainForm form;
     // Names set after the translation pass, and texts without a letter (":", "0"), have nothing to translate.
-    const QStringList untranslated = {kWindowTitle, kProgramName, kCopyrightLine, form.ASLink->caption()};
+    const QStringList untranslated = {kWindowTitle, kProgramName, kCopyrightLine, form.ASLink()->caption()};
     QStringList texts;
     for (const QString& text : TranslatableTexts(&form)) {
         if (HasLetter(text) && !untranslated.contains(text) && !texts.contains(text)) {
@@ -198,10 +202,54 @@ void CataloguesTest::theBuildsWindowFindsItsCatalogues()
                              {QStringLiteral("de_AT:en"), {}, {}, QStringLiteral("de_AT.UTF-8")}, buildUi));
     QCOMPARE(CatalogueLanguage(), QStringLiteral("de"));
     TMainForm form;
-    QCOMPARE(form.BTN_Close->text(), QStringLiteral("Beenden"));
+    QCOMPARE(form.BTN_Close()->text(), QStringLiteral("Beenden"));
     QVERIFY(StartTranslation({QStringLiteral("quorvel"), QStringLiteral("/en")}, buildUi));
     QCOMPARE(TranslateText(QStringLiteral("Quitter")), QStringLiteral("Quit"));
     QVERIFY(feedback.messages.isEmpty());
+}
+
+void CataloguesTest::everyCaptionFitsItsControl_data()
+{
+    AddCatalogueRows();
+    QTest::newRow("fr, the design's own") << QString();
+}
+
+void CataloguesTest::everyCaptionFitsItsControl()
+{
+    QFETCH(QString, language);
+    RecordingFeedback feedback;
+    if (!language.isEmpty()) {
+        QVERIFY(StartTranslation({QStringLiteral("quorvel"), QLatin1Char('/') + language},
+                                 QStringLiteral(QUORVEL_BUILD_UI_DIR)));
+        QCOMPARE(CatalogueLanguage(), language);
+    }
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The width the style asks for each caption in the control's own font, with its margins (a button's
+    // frame and the space either side of its text, a box's indicator), against the control's width. (A
+    // box's height is the style's indicator, whatever the language.)
+    QStringList overflowing;
+    int captions = 0;
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        const auto* label = qobject_cast<QLabel*>(control);
+        const QString caption = button != nullptr  ? button->text()
+                                : label != nullptr ? label->text()
+                                                   : QString();
+        if (caption.trimmed().isEmpty() || !control->isVisibleTo(&form))
+            continue;
+        ++captions;
+        const QSize needed = control->sizeHint();
+        if (needed.width() > control->width()) {
+            overflowing += QStringLiteral("%1 \"%2\": needs %3 pixels across, has %4")
+                               .arg(control->objectName(), caption)
+                               .arg(needed.width())
+                               .arg(control->width());
+        }
+    }
+    QVERIFY(captions >= 5);
+    QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(u'\n')));
 }
 
 QTEST_MAIN(CataloguesTest)

@@ -138,8 +138,8 @@ void ClipboardTest::copyOneResult()
     QFETCH(bool, ctrl);
     QFETCH(QString, copied);
 
-    form_->GRP_Groups->setItemIndex(groupIndex);
-    form_->CHK_Maj->setChecked(upperCase);
+    form_->GRP_Groups()->setItemIndex(groupIndex);
+    form_->CHK_Maj()->setChecked(upperCase);
     Compute(AbcFile(), {0, 1, 2, 3, 4});
     form_->CtrlKeyDown = ctrl;
     auto* copy = form_->findChild<TSpeedButton*>(button);
@@ -215,13 +215,13 @@ void ClipboardTest::copyAllReport()
     QFETCH(bool, ctrl);
     QFETCH(QStringList, lines);
 
-    form_->GRP_Groups->setItemIndex(groupIndex);
-    form_->CHK_Maj->setChecked(upperCase);
+    form_->GRP_Groups()->setItemIndex(groupIndex);
+    form_->CHK_Maj()->setChecked(upperCase);
     const QByteArray file = source == Source::Missing
                                 ? QFile::encodeName(folder_.filePath(QStringLiteral("missing.bin")))
                                 : AbcFile();
     Compute(file, computed);
-    const QString info = form_->LabelFileInfo->text();
+    const QString info = form_->LabelFileInfo()->text();
     QVERIFY(!info.isEmpty());
     if (source == Source::FolderDropped) {
         QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("dropped")));
@@ -231,9 +231,9 @@ void ClipboardTest::copyAllReport()
         QVERIFY(form_->JobsIdle());
     }
     TickOnly(ticked);
-    form_->EditCompare->setText(reference);
+    form_->EditCompare()->setText(reference);
     form_->CtrlKeyDown = ctrl;
-    QVERIFY(form_->BTN_CopyAll->isEnabled() || source == Source::Missing);
+    QVERIFY(form_->BTN_CopyAll()->isEnabled() || source == Source::Missing);
 
     form_->BTN_CopyAllClick();
     const QString expected = lines.join(QStringLiteral("\r\n"))

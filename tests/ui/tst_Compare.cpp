@@ -140,7 +140,7 @@ void CompareTest::cleanup()
 
 int CompareTest::LogoIndex() const
 {
-    const qint64 shown = form_->ImgLogo->pixmap().cacheKey();
+    const qint64 shown = form_->ImgLogo()->pixmap().cacheKey();
     for (qsizetype i = 0; i < form_->ImageList1.size(); ++i) {
         if (form_->ImageList1.at(i).cacheKey() == shown)
             return static_cast<int>(i);
@@ -160,7 +160,7 @@ void CompareTest::ShowAbcDigests()
 void CompareTest::Type(const QString& text)
 {
     for (const QChar c : text)
-        QTest::keyClick(form_->EditCompare, c.toLatin1());
+        QTest::keyClick(form_->EditCompare(), c.toLatin1());
 }
 
 void CompareTest::typingMarksAtEachMatchingLength()
@@ -183,7 +183,7 @@ void CompareTest::typingMarksAtEachMatchingLength()
         QCOMPARE(TextColor(field), Black);
     QCOMPARE(LogoIndex(), 0);
 
-    QTest::keyClick(form_->EditCompare, Qt::Key_Backspace);
+    QTest::keyClick(form_->EditCompare(), Qt::Key_Backspace);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Green);
     QCOMPARE(LogoIndex(), 1);
 }
@@ -215,8 +215,8 @@ void CompareTest::referenceSelectsOneField()
 
     ShowAbcDigests();
     // The fields shown in groups of 8: the grouping on either side does not matter.
-    form_->GRP_Groups->setItemIndex(3);
-    form_->EditCompare->setText(reference);
+    form_->GRP_Groups()->setItemIndex(3);
+    form_->EditCompare()->setText(reference);
     for (qsizetype i = 0; i < ResultFields().size(); ++i)
         QCOMPARE(TextColor(ResultFields().at(i)), i == field ? colour : Black);
     QCOMPARE(LogoIndex(), logo);
@@ -226,7 +226,7 @@ void CompareTest::evaluationClearsAFailureColourAndEmptyingResets()
 {
     // SHA-1 was never computed: a 40-digit reference finds its field empty and marks nothing.
     form_->Row(TAlgorithm::Sha1).Check->setChecked(false);
-    form_->EditCompare->setText(AbcSHA1);
+    form_->EditCompare()->setText(AbcSHA1);
     for (TCaseEdit* field : ResultFields())
         QCOMPARE(TextColor(field), Black);
     QCOMPARE(LogoIndex(), 0);
@@ -235,12 +235,12 @@ void CompareTest::evaluationClearsAFailureColourAndEmptyingResets()
     form_->ShowJobError(form_->Row(TAlgorithm::Sha1).Edit, 2);
     form_->Row(TAlgorithm::Md5).Edit->setText(AbcMD5);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha1).Edit), Red);
-    form_->EditCompare->setText(AbcMD5);
+    form_->EditCompare()->setText(AbcMD5);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha1).Edit), Black);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Green);
     QCOMPARE(LogoIndex(), 1);
 
-    form_->EditCompare->clear();
+    form_->EditCompare()->clear();
     for (TCaseEdit* field : ResultFields())
         QCOMPARE(TextColor(field), Black);
     QCOMPARE(LogoIndex(), 0);
@@ -282,8 +282,8 @@ void CompareTest::paste()
     QFETCH(int, logo);
 
     ShowAbcDigests();
-    form_->GRP_Groups->setItemIndex(groupIndex);
-    form_->EditCompare->setText(QStringLiteral("ab"));
+    form_->GRP_Groups()->setItemIndex(groupIndex);
+    form_->EditCompare()->setText(QStringLiteral("ab"));
     auto* offered = new QMimeData;
     if (offersText)
         offered->setText(clipboard);
@@ -291,8 +291,8 @@ void CompareTest::paste()
         offered->setData(QStringLiteral("application/octet-stream"), "352441c2");
     QGuiApplication::clipboard()->setMimeData(offered);
 
-    QTest::mouseClick(form_->BTN_PasteCompare, Qt::LeftButton);
-    QCOMPARE(form_->EditCompare->text(), reference);
+    QTest::mouseClick(form_->BTN_PasteCompare(), Qt::LeftButton);
+    QCOMPARE(form_->EditCompare()->text(), reference);
     QCOMPARE(feedback_->beeps, beeps);
     QCOMPARE(LogoIndex(), logo);
 }
@@ -312,7 +312,7 @@ void CompareTest::newFileTurnsGreyAndEachFinishedJobIsCompared()
     form_->CurrentFile = QFile::encodeName(plain.fileName());
     form_->ProcessFile(form_->CurrentFile);
     QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
-    form_->EditCompare->setText(AbcSHA1);
+    form_->EditCompare()->setText(AbcSHA1);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha1).Edit), Green);
     QCOMPARE(LogoIndex(), 1);
 
@@ -329,8 +329,8 @@ void CompareTest::newFileTurnsGreyAndEachFinishedJobIsCompared()
 
     // The paste works while the jobs run; the running text is of another length and marks nothing.
     QGuiApplication::clipboard()->setText(AbcMD5.toUpper());
-    QTest::mouseClick(form_->BTN_PasteCompare, Qt::LeftButton);
-    QCOMPARE(form_->EditCompare->text(), AbcMD5);
+    QTest::mouseClick(form_->BTN_PasteCompare(), Qt::LeftButton);
+    QCOMPARE(form_->EditCompare()->text(), AbcMD5);
     QCOMPARE(LogoIndex(), 0);
 
     // The job compares as it finishes.

@@ -83,7 +83,7 @@ void HostileClipboardTest::cleanup()
 
 int HostileClipboardTest::LogoIndex() const
 {
-    const qint64 shown = form_->ImgLogo->pixmap().cacheKey();
+    const qint64 shown = form_->ImgLogo()->pixmap().cacheKey();
     for (qsizetype i = 0; i < form_->ImageList1.size(); ++i) {
         if (form_->ImageList1.at(i).cacheKey() == shown)
             return static_cast<int>(i);
@@ -94,7 +94,7 @@ int HostileClipboardTest::LogoIndex() const
 void HostileClipboardTest::Paste(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
-    QTest::mouseClick(form_->BTN_PasteCompare, Qt::LeftButton);
+    QTest::mouseClick(form_->BTN_PasteCompare(), Qt::LeftButton);
 }
 
 void HostileClipboardTest::pastedText_data()
@@ -134,15 +134,15 @@ void HostileClipboardTest::pastedText()
     QFETCH(int, beeps);
     QFETCH(int, logo);
 
-    form_->EditCompare->setText(QStringLiteral("ab"));
+    form_->EditCompare()->setText(QStringLiteral("ab"));
     Paste(clipboard);
-    QCOMPARE(form_->EditCompare->text(), reference);
+    QCOMPARE(form_->EditCompare()->text(), reference);
     QCOMPARE(feedback_->beeps, beeps);
     QCOMPARE(LogoIndex(), logo);
 
     // The button still takes a plain digest.
     Paste(AbcMD5.toUpper());
-    QCOMPARE(form_->EditCompare->text(), AbcMD5);
+    QCOMPARE(form_->EditCompare()->text(), AbcMD5);
     QCOMPARE(LogoIndex(), kLogoGreen);
     QCOMPARE(feedback_->beeps, beeps);
 }
@@ -154,12 +154,12 @@ void HostileClipboardTest::tenMegabytesOfHex()
     huge.reserve(10 << 20);
     while (huge.size() < (10 << 20))
         huge += AbcMD5;
-    form_->EditCompare->setText(AbcCRC32);
+    form_->EditCompare()->setText(AbcCRC32);
     QCOMPARE(LogoIndex(), kLogoGreen);
     Paste(huge + QStringLiteral("\r\n"));
     // Taken, as far as the field holds it.
-    QVERIFY(!form_->EditCompare->text().isEmpty());
-    QVERIFY(huge.startsWith(form_->EditCompare->text()));
+    QVERIFY(!form_->EditCompare()->text().isEmpty());
+    QVERIFY(huge.startsWith(form_->EditCompare()->text()));
     QCOMPARE(feedback_->beeps, 0);
     QCOMPARE(LogoIndex(), kLogoGrey);
     for (TCaseEdit* field : {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Md5).Edit,
@@ -168,7 +168,7 @@ void HostileClipboardTest::tenMegabytesOfHex()
         QCOMPARE(field->palette().color(QPalette::Text), QColor(0, 0, 0));
 
     Paste(AbcMD5);
-    QCOMPARE(form_->EditCompare->text(), AbcMD5);
+    QCOMPARE(form_->EditCompare()->text(), AbcMD5);
     QCOMPARE(LogoIndex(), kLogoGreen);
 }
 

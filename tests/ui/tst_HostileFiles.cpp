@@ -21,6 +21,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <poll.h>
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
@@ -146,7 +147,7 @@ void HostileFilesTest::init()
     QVERIFY(folder_->isValid());
     feedback_ = std::make_unique<RecordingFeedback>();
     form_ = std::make_unique<TMainForm>();
-    form_->CHK_Maj->setChecked(false);
+    form_->CHK_Maj()->setChecked(false);
 }
 
 void HostileFilesTest::cleanup()
@@ -195,8 +196,8 @@ void HostileFilesTest::fifoFactsOpenNothing()
     TickOnly({});
     form_->ProcessFile(fifo);
     QVERIFY(form_->JobsIdle());
-    QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
-             qPrintable(form_->LabelFileInfo->text()));
+    QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("0 octets")),
+             qPrintable(form_->LabelFileInfo()->text()));
     alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
     QVERIFY2(::read(opens, event, sizeof event) < 0 && errno == EAGAIN, "the file facts opened the FIFO");
 
@@ -250,8 +251,8 @@ void HostileFilesTest::fifoWithoutAWriterWaitsForOne()
     QVERIFY(QTest::qWaitFor([&] { return ReadOffsetOfOpenFile(fifo) || form_->JobsIdle(); }, kJobTimeoutMs));
     QVERIFY2(!form_->JobsIdle(), qPrintable(form_->Row(TAlgorithm::Sha256).Edit->text()));
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text().toLower(), QStringLiteral("calcul en cours..."));
-    QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
-             qPrintable(form_->LabelFileInfo->text()));
+    QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("0 octets")),
+             qPrintable(form_->LabelFileInfo()->text()));
     if (writerComes) {
         const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         QVERIFY(writer >= 0);
@@ -260,7 +261,7 @@ void HostileFilesTest::fifoWithoutAWriterWaitsForOne()
         QVERIFY(WaitIdle());
         QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), AbcSHA256);
     } else {
-        QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
+        QTest::mouseClick(form_->BTN_Stop(), Qt::LeftButton);
         QVERIFY(WaitIdle());
         QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), QStringLiteral("!"));
     }
@@ -297,15 +298,15 @@ void HostileFilesTest::endlessDeviceEndsOnStop()
               form_->Row(TAlgorithm::Sha512).Check});
     form_->ProcessFile("/dev/zero");
     QVERIFY(!form_->JobsIdle());
-    QCOMPARE(form_->EditFileName->text(), QStringLiteral("zero"));
-    QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")),
-             qPrintable(form_->LabelFileInfo->text()));
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("zero"));
+    QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("0 octets")),
+             qPrintable(form_->LabelFileInfo()->text()));
     // Let the jobs read far more than any buffer holds, then stop them.
     const qint64 readBefore = BytesReadByThisProcess();
     QVERIFY(QTest::qWaitFor([&] { return BytesReadByThisProcess() - readBefore > (256LL << 20); },
                             kJobTimeoutMs));
     QVERIFY(!form_->JobsIdle());
-    QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
+    QTest::mouseClick(form_->BTN_Stop(), Qt::LeftButton);
     QVERIFY(WaitIdle());
     for (TCaseEdit* field : {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Md5).Edit,
                              form_->Row(TAlgorithm::Sha1).Edit, form_->Row(TAlgorithm::Sha256).Edit,
@@ -325,39 +326,43 @@ void HostileFilesTest::fileChangedWhileItIsRead_data()
 void HostileFilesTest::fileChangedWhileItIsRead()
 {
     QFETCH(QString, change);
-    // A sparse file: long enough to be caught half-read, cheap to make.
-    constexpr qint64 kSize = 512LL << 20;
+    // A sparse file of many blocks, changed by the worker itself right after its first block, so that
+    // the change always lands halfway through the read.
+    constexpr qint64 kSize = 64LL << 20;
     const QByteArray path = Path("changing.bin");
     const QByteArray tail(1 << 20, 'x');
     QVERIFY(WriteRaw(path, {}));
     QVERIFY(::truncate(path.constData(), kSize) == 0);
+    struct ChangeAfterFirstBlock
+    {
+        std::function<bool()> change;
+        std::atomic<int> done{0}; // 1 changed, -1 the change failed
+        static void AfterBlock(TReadWatch& watch, void* context)
+        {
+            auto& gate = *static_cast<ChangeAfterFirstBlock*>(context);
+            if (watch.BytesRead.load() == static_cast<uint64_t>(WorkerBufferSize) && gate.done == 0)
+                gate.done = gate.change() ? 1 : -1;
+        }
+    } gate;
+    if (change == QLatin1String("delete")) {
+        gate.change = [&] { return ::unlink(path.constData()) == 0; };
+    } else if (change == QLatin1String("append")) {
+        gate.change = [&] {
+            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            const bool wrote = fd >= 0 && ::write(fd, tail.constData(), static_cast<size_t>(tail.size())) ==
+                                              static_cast<ssize_t>(tail.size());
+            return ::close(fd) == 0 && wrote;
+        };
+    } else {
+        gate.change = [&] { return ::truncate(path.constData(), 0) == 0; };
+    }
+    TDigestThread::SetBlockHookForTests(&ChangeAfterFirstBlock::AfterBlock, &gate);
+    const auto unhook = qScopeGuard([] { TDigestThread::SetBlockHookForTests(nullptr, nullptr); });
     TickOnly({form_->Row(TAlgorithm::Sha512).Check});
     form_->ProcessFile(path);
-
-    qint64 offsetBefore = 0;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            const auto offset = ReadOffsetOfOpenFile(path);
-            offsetBefore = offset.value_or(0);
-            return offsetBefore > 0 || form_->JobsIdle();
-        },
-        kJobTimeoutMs));
-    if (offsetBefore == 0 || offsetBefore >= kSize)
-        QSKIP("the job read the whole file before it could be changed");
-    std::optional<qint64> offsetAfter;
-    if (change == QLatin1String("delete")) {
-        QVERIFY(::unlink(path.constData()) == 0);
-    } else if (change == QLatin1String("append")) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, tail.constData(), static_cast<size_t>(tail.size())), tail.size());
-        ::close(fd);
-        offsetAfter = ReadOffsetOfOpenFile(path);
-    } else {
-        QVERIFY(::truncate(path.constData(), 0) == 0);
-        offsetAfter = ReadOffsetOfOpenFile(path);
-    }
     QVERIFY(WaitIdle());
+    TDigestThread::SetBlockHookForTests(nullptr, nullptr);
+    QCOMPARE(gate.done.load(), 1);
 
     const QString shown = Shown(form_->Row(TAlgorithm::Sha512).Edit);
     if (change == QLatin1String("delete")) {
@@ -365,18 +370,10 @@ void HostileFilesTest::fileChangedWhileItIsRead()
         QCOMPARE(shown, OracleOfZerosThen(kSize, {}, EVP_sha512()));
     } else if (change == QLatin1String("append")) {
         // Read to its end, the file includes what was appended before the end was reached.
-        const QString whole = OracleOfZerosThen(kSize, tail, EVP_sha512());
-        if (offsetAfter && *offsetAfter < kSize)
-            QCOMPARE(shown, whole);
-        else
-            QVERIFY2(shown == whole || shown == OracleOfZerosThen(kSize, {}, EVP_sha512()),
-                     qPrintable(shown));
+        QCOMPARE(shown, OracleOfZerosThen(kSize, tail, EVP_sha512()));
     } else {
-        // The end of the file moved before the job: it digests what it read, a prefix of the zeros.
-        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{128}$")).match(shown).hasMatch(),
-                 qPrintable(shown));
-        if (offsetAfter && *offsetAfter < kSize)
-            QVERIFY(shown != OracleOfZerosThen(kSize, {}, EVP_sha512()));
+        // The end of the file moved before the job: it digests what it had read, its first block.
+        QCOMPARE(shown, OracleOfZerosThen(WorkerBufferSize, {}, EVP_sha512()));
     }
     CheckStillUsable();
 }
@@ -467,9 +464,9 @@ void HostileFilesTest::linksFoldersAndLockedFiles()
     }
     QVERIFY(WaitIdle());
     QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crcText);
-    QCOMPARE(form_->EditFileName->text(),
+    QCOMPARE(form_->EditFileName()->text(),
              fixture == QLatin1String("locked") ? QStringLiteral("target.txt") : fixture);
-    QVERIFY2(form_->LabelFileInfo->text().startsWith(sizeText), qPrintable(form_->LabelFileInfo->text()));
+    QVERIFY2(form_->LabelFileInfo()->text().startsWith(sizeText), qPrintable(form_->LabelFileInfo()->text()));
     QCOMPARE(feedback_->beeps, 0);
     CheckStillUsable();
 }
@@ -546,11 +543,11 @@ void HostileFilesTest::awkwardNames()
     QVERIFY(WaitIdle());
     if (dropIsTaken) {
         QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crcText);
-        QCOMPARE(form_->EditFileName->text(), QFile::decodeName(name));
+        QCOMPARE(form_->EditFileName()->text(), QFile::decodeName(name));
         QCOMPARE(form_->windowTitle(),
                  QStringLiteral("Quorvel : ") + QFile::decodeName(folder) + QLatin1Char('/'));
-        QVERIFY2(form_->LabelFileInfo->text().startsWith(QStringLiteral("9 octets")),
-                 qPrintable(form_->LabelFileInfo->text()));
+        QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("9 octets")),
+                 qPrintable(form_->LabelFileInfo()->text()));
     } else {
         QVERIFY(form_->Row(TAlgorithm::Crc32).Edit->text().isEmpty());
     }
@@ -617,7 +614,7 @@ void HostileFilesTest::drops()
     DropUriList(*form_, uriList);
     QVERIFY(WaitIdle());
     if (taken == 0) {
-        QCOMPARE(form_->EditFileName->text(), QStringLiteral("shown"));
+        QCOMPARE(form_->EditFileName()->text(), QStringLiteral("shown"));
         QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), shownCrc);
     } else {
         QCOMPARE(form_->CurrentFile, taken == 1 ? first : second);

@@ -58,8 +58,8 @@ void HostileLargeFileTest::sparseFilePastFourGiB()
     form.Row(TAlgorithm::Md5).Check->setChecked(true);
     form.Row(TAlgorithm::Sha1).Check->setChecked(true);
     form.ProcessFile(path);
-    QVERIFY2(form.LabelFileInfo->text().startsWith(QStringLiteral("4 294 979 641 octets")),
-             qPrintable(form.LabelFileInfo->text()));
+    QVERIFY2(form.LabelFileInfo()->text().startsWith(QStringLiteral("4 294 979 641 octets")),
+             qPrintable(form.LabelFileInfo()->text()));
     QVERIFY(QTest::qWaitFor([&] { return form.JobsIdle(); }, 15 * 60 * 1000));
 
     const QString md5 = CoreutilsDigest(QStringLiteral("md5sum"), path);

@@ -97,42 +97,43 @@ void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite_data()
     QTest::addColumn<QByteArray>("ticked"); // the boxes after start, as TickedBoxes gives them
     QTest::addColumn<QList<QByteArray>>(
         "keptPieces");                       // must still be in the file, in this order, after close
-    QTest::addColumn<QByteArray>("lineEnd"); // every line end of a saved file; empty: not saved
+    QTest::addColumn<QByteArray>("lineEnd"); // every line end of a saved file; empty: not checked
+    QTest::addColumn<bool>("written");       // whether closing saves the settings (WRITEINI=1)
 
     const QByteArray garbage = Garbage(4096, 7);
     const QByteArray lines = ManyLines(1 << 20, "\n");
     const QByteArray longLine = "[OPTION]\nUNKNOWN=" + QByteArray(1 << 20, 'v') + "\n";
     const QByteArray defaults = "10000";
 
-    QTest::newRow("empty") << QByteArray() << defaults << QList<QByteArray>{} << QByteArray();
-    QTest::newRow("binary garbage") << garbage << defaults << QList<QByteArray>{} << QByteArray();
+    QTest::newRow("empty") << QByteArray() << defaults << QList<QByteArray>{} << QByteArray() << false;
+    QTest::newRow("binary garbage") << garbage << defaults << QList<QByteArray>{} << QByteArray() << false;
     QTest::newRow("binary garbage, then the switch")
         << garbage + "\n[OPTION]\nWRITEINI=1\nMD5=1\n"
-        << QByteArray("11000") << QList<QByteArray>{garbage, "WRITEINI=1\n"} << QByteArray();
+        << QByteArray("11000") << QList<QByteArray>{garbage, "WRITEINI=1\n"} << QByteArray() << true;
     QTest::newRow("a megabyte of lines")
         << lines + "[OPTION]\nWRITEINI=1\nSHA1=1\n"
-        << QByteArray("10100") << QList<QByteArray>{lines, "WRITEINI=1\n"} << QByteArray("\n");
+        << QByteArray("10100") << QList<QByteArray>{lines, "WRITEINI=1\n"} << QByteArray("\n") << true;
     QTest::newRow("a line of a megabyte")
         << longLine + "WRITEINI=1\nCRC32=0\nSHA512=1\n"
-        << QByteArray("00001") << QList<QByteArray>{longLine} << QByteArray("\n");
+        << QByteArray("00001") << QList<QByteArray>{longLine} << QByteArray("\n") << true;
     // The first line of a key wins, in whichever section of that name it stands; the others stay as they are.
     QTest::newRow("duplicate sections and keys")
         << QByteArray("[OPTION]\nMD5=1\nMD5=0\n[other]\nSHA1=1\n[option]\nSHA256=1\nMD5=0\nWRITEINI=1\n")
         << QByteArray("11010")
         << QList<QByteArray>{"[OPTION]\nMD5=1\nMD5=0\n",
                              "[other]\nSHA1=1\n[option]\nSHA256=1\nMD5=0\nWRITEINI=1\n"}
-        << QByteArray("\n");
+        << QByteArray("\n") << true;
     QTest::newRow("CR LF line ends") << QByteArray(
                                             "; comment\r\n[OPTION]\r\nWRITEINI=1\r\nSHA512=1\r\nODD=kept\r\n")
                                      << QByteArray("10001")
                                      << QList<QByteArray>{"; comment\r\n[OPTION]\r\n", "ODD=kept\r\n"}
-                                     << QByteArray("\r\n");
+                                     << QByteArray("\r\n") << true;
     QTest::newRow("LF line ends, no final one")
         << QByteArray("[OPTION]\nWRITEINI=1\nODD=kept\nSHA256=1") << QByteArray("10010")
-        << QList<QByteArray>{"ODD=kept\n"} << QByteArray("\n");
+        << QList<QByteArray>{"ODD=kept\n"} << QByteArray("\n") << true;
     QTest::newRow("a byte-order mark")
         << QByteArray("\xEF\xBB\xBF[OPTION]\nWRITEINI=1\nMD5=1\n") << QByteArray("11000")
-        << QList<QByteArray>{"\xEF\xBB\xBF[OPTION]\nWRITEINI=1\n"} << QByteArray("\n");
+        << QList<QByteArray>{"\xEF\xBB\xBF[OPTION]\nWRITEINI=1\n"} << QByteArray("\n") << true;
 }
 
 void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite()
@@ -141,6 +142,7 @@ void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite()
     QFETCH(QByteArray, ticked);
     QFETCH(QList<QByteArray>, keptPieces);
     QFETCH(QByteArray, lineEnd);
+    QFETCH(bool, written);
 
     {
         QFile ini(IniPath());
@@ -159,7 +161,7 @@ void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite()
     QFile ini(IniPath());
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray saved = ini.readAll();
-    if (!Settings.WRITEINI) {
+    if (!written) {
         QVERIFY(saved == file); // only read
         return;
     }

@@ -9,16 +9,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorvel;
 using namespace window_test;
@@ -51,6 +58,27 @@ struct BlockGate
 
 } // namespace
 
+// What a dock hears of the launcher entry: each Update signal's progress, or -1 once it is taken off.
+class DockListener : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList appUris;
+    QList<double> shown;
+
+public slots:
+    void Received(const QDBusMessage& message)
+    {
+        const QList<QVariant> args = message.arguments();
+        QVariantMap properties;
+        qvariant_cast<QDBusArgument>(args.value(1)) >> properties;
+        appUris << args.value(0).toString();
+        shown << (properties.value(QStringLiteral("progress-visible")).toBool()
+                      ? properties.value(QStringLiteral("progress")).toDouble()
+                      : -1.0);
+    }
+};
+
 class JobProgressTest : public QObject
 {
     Q_OBJECT
@@ -60,8 +88,13 @@ private slots:
     void cleanup();
 
     void barShowsTheShareReadAndGoesOnStop();
+    void barWaitsHalfASecond();
+    void streamShowsTheBytesReadAndTheSpeed();
+    void dockHearsTheRunningJob();
     void barGoesWhenTheJobEnds();
     void fileChangedDuringTheReadStaysRed();
+    void newJobStartsBlackAfterAChangedFile();
+    void failureTakesTheVerdictAway();
 
 private:
     QByteArray WriteOld(const QString& name, const QByteArray& content)
@@ -75,7 +108,7 @@ private:
     }
     void TickOnlySHA256()
     {
-        for (const auto& row : form_->Rows)
+        for (const auto& row : form_->Rows())
             row.Check->setChecked(row.Id == TAlgorithm::Sha256);
     }
     bool WaitIdle()
@@ -144,13 +177,75 @@ void JobProgressTest::barShowsTheShareReadAndGoesOnStop()
     QVERIFY(!form_->Row(TAlgorithm::Md5).Edit->ShowsProgress());
     SaveScreenshot(field);
 
-    form_->BTN_Stop->click();
+    form_->BTN_Stop()->click();
     gate_.released.release();
     QVERIFY(WaitIdle());
     QCOMPARE(field->text(), QStringLiteral("!"));
     QVERIFY(!field->ShowsProgress());
     QCOMPARE(field->toolTip(), QString());
     QCOMPARE(field->accessibleDescription(), QString());
+}
+
+void JobProgressTest::barWaitsHalfASecond()
+{
+    QElapsedTimer sinceDrop;
+    sinceDrop.start();
+    DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("four"), QByteArray(4 * Block, 'x'))}));
+    QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QTRY_VERIFY(field->ShowsProgress());
+    // The job began after the drop, and its bar may only come once it has run for half a second.
+    QVERIFY2(sinceDrop.elapsed() >= 500, qPrintable(QString::number(sinceDrop.elapsed())));
+    gate_.released.release();
+    QVERIFY(WaitIdle());
+}
+
+void JobProgressTest::streamShowsTheBytesReadAndTheSpeed()
+{
+    // A FIFO with a writer that stays: the job reads what is there, then waits for more.
+    const QByteArray fifo = QFile::encodeName(folder_.filePath(QStringLiteral("stream")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const int writer = ::open(fifo.constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    const auto closeWriter = qScopeGuard([writer] { ::close(writer); });
+    const QByteArray twoBlocks(2 * Block, 's');
+    QCOMPARE(::write(writer, twoBlocks.constData(), size_t(twoBlocks.size())), ssize_t(twoBlocks.size()));
+    form_->ProcessFile(fifo);
+    QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QTRY_VERIFY(field->ShowsProgress());
+    // No size to share out: no share, the bytes read and the speed instead of percent and time left.
+    QCOMPARE(field->ProgressShare(), -1.0);
+    static const QRegularExpression shape(
+        QString::fromUtf8("^32[.,]8 Ko lus — [0-9]+([.,][0-9])? [KMGT]?o/s$"));
+    QVERIFY2(shape.match(field->toolTip()).hasMatch(), qPrintable(field->toolTip()));
+    QCOMPARE(field->accessibleDescription(), field->toolTip());
+    form_->BTN_Stop()->click();
+    gate_.released.release();
+    QVERIFY(WaitIdle());
+    QCOMPARE(field->text(), QStringLiteral("!"));
+    QVERIFY(!field->ShowsProgress());
+}
+
+void JobProgressTest::dockHearsTheRunningJob()
+{
+    // A connection of its own, as a dock's would be; ctest runs this program on a private session bus.
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("dock"));
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("dock")); });
+    QVERIFY2(bus.isConnected(), "no session bus: run under dbus-run-session");
+    DockListener dock;
+    QVERIFY(bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                        QStringLiteral("Update"), &dock, SLOT(Received(QDBusMessage))));
+
+    DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("four"), QByteArray(4 * Block, 'x'))}));
+    QVERIFY(gate_.reached.tryAcquire(1, kJobTimeoutMs));
+    QTRY_COMPARE(dock.shown, QList<double>{0.25});
+    gate_.released.release();
+    QVERIFY(WaitIdle());
+    // Once no job is left, the progress leaves the entry.
+    QTRY_VERIFY(dock.shown.last() == -1.0);
+    QCOMPARE(dock.shown.count(-1.0), 1);
+    QCOMPARE(dock.appUris, QStringList(dock.shown.size(), QStringLiteral("application://quorvel.desktop")));
 }
 
 void JobProgressTest::barGoesWhenTheJobEnds()
@@ -202,7 +297,7 @@ void JobProgressTest::fileChangedDuringTheReadStaysRed()
     for (const Case& c : cases) {
         const QByteArray path = WriteOld(QStringLiteral("file"), content);
         gate_.meddle = [&] { c.meddle(path); };
-        form_->EditCompare->clear();
+        form_->EditCompare()->clear();
         DropUriList(*form_, UriListOf({path}));
         QVERIFY(WaitIdle());
         TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
@@ -212,10 +307,10 @@ void JobProgressTest::fileChangedDuringTheReadStaysRed()
         QVERIFY2((field->toolTip() == changedText) == c.changed, c.name);
         QVERIFY2((field->accessibleDescription() == changedText) == c.changed, c.name);
         // Its own digest as the reference: green only for a file that stayed as it was.
-        form_->EditCompare->setText(digest);
+        form_->EditCompare()->setText(digest);
         QVERIFY2((FieldFontColor(field) == FieldGreen) == !c.changed, c.name);
         QVERIFY2((FieldFontColor(field) == FieldRed) == c.changed, c.name);
-        form_->EditCompare->clear();
+        form_->EditCompare()->clear();
         QVERIFY2((FieldFontColor(field) == FieldRed) == c.changed, c.name);
     }
     // A new job on the file takes the mark away.
@@ -224,6 +319,98 @@ void JobProgressTest::fileChangedDuringTheReadStaysRed()
     QVERIFY(WaitIdle());
     QCOMPARE(FieldFontColor(form_->Row(TAlgorithm::Sha256).Edit), FieldBlack);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), QString());
+}
+
+void JobProgressTest::newJobStartsBlackAfterAChangedFile()
+{
+    const QByteArray content(3 * Block, 'c');
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QCheckBox* box = form_->Row(TAlgorithm::Sha256).Check;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> startAgain;
+    };
+    const Case cases[] = {
+        {"Recalculer", [&] { form_->BTN_Calculate()->click(); }},
+        {"unticked, another file taken, ticked again",
+         [&] {
+             box->setChecked(false);
+             DropUriList(*form_, UriListOf({WriteOld(QStringLiteral("other"), content)}));
+             QCOMPARE(FieldFontColor(field), FieldBlack);
+             box->setChecked(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        // A file touched during its read: its result is red.
+        const QByteArray path = WriteOld(QStringLiteral("touched"), content);
+        gate_.hold = false;
+        gate_.meddle = [&] { ::utimensat(AT_FDCWD, path.constData(), nullptr, 0); };
+        DropUriList(*form_, UriListOf({path}));
+        QVERIFY(WaitIdle());
+        QVERIFY2(FieldFontColor(field) == FieldRed, c.name);
+
+        // The next job is held after its first block: while it runs, its field is black and says nothing
+        // of the old file.
+        gate_.meddle = {};
+        gate_.hold = true;
+        c.startAgain();
+        QVERIFY2(gate_.reached.tryAcquire(1, kJobTimeoutMs), c.name);
+        QCOMPARE(field->text().toLower(), QStringLiteral("calcul en cours..."));
+        QVERIFY2(FieldFontColor(field) == FieldBlack, c.name);
+        QVERIFY2(!field->ChangedMark(), c.name);
+        gate_.released.release();
+        QVERIFY(WaitIdle());
+        QVERIFY2(FieldFontColor(field) == FieldBlack, c.name);
+    }
+}
+
+void JobProgressTest::failureTakesTheVerdictAway()
+{
+    const QByteArray content(3 * Block, 'v');
+    TCaseEdit* field = form_->Row(TAlgorithm::Sha256).Edit;
+    QCheckBox* box = form_->Row(TAlgorithm::Sha256).Check;
+    struct Case
+    {
+        const char* name;
+        bool removed;    // the file is gone before the new job starts
+        QString failure; // the field's text afterwards
+    };
+    const Case cases[] = {
+        {"file deleted, box ticked again", true, QStringLiteral("Erreur IOResult 2")},
+        {"stopped while its bar shows", false, QStringLiteral("!")},
+    };
+    for (const Case& c : cases) {
+        const QByteArray path = WriteOld(QStringLiteral("verdict"), content);
+        gate_.hold = false;
+        DropUriList(*form_, UriListOf({path}));
+        QVERIFY(WaitIdle());
+        form_->EditCompare()->setText(Shown(field));
+        const QString match = QStringLiteral("SHA-256 : identique à la référence");
+        QCOMPARE(field->toolTip(), match);
+        QCOMPARE(form_->ImgLogo()->toolTip(), match);
+
+        gate_.hold = !c.removed;
+        if (c.removed)
+            QCOMPARE(::unlink(path.constData()), 0);
+        box->setChecked(false);
+        box->setChecked(true);
+        if (!c.removed) {
+            QVERIFY2(gate_.reached.tryAcquire(1, kJobTimeoutMs), c.name);
+            QTRY_VERIFY(field->ShowsProgress());
+            form_->BTN_Stop()->click();
+            gate_.released.release();
+        }
+        QVERIFY(WaitIdle());
+        QCOMPARE(field->text(), c.failure);
+        QVERIFY2(FieldFontColor(field) == FieldRed, c.name);
+        // Nothing says the failed field matches.
+        QCOMPARE(field->toolTip(), QString());
+        QCOMPARE(field->accessibleDescription(), QString());
+        QCOMPARE(form_->ImgLogo()->toolTip(), QString());
+        QCOMPARE(form_->ImgLogo()->accessibleName(), QString());
+        form_->EditCompare()->clear();
+    }
 }
 
 QTEST_MAIN(JobProgressTest)

@@ -182,15 +182,15 @@ void JobsTest::droppedFileGetsTheFiveDigests()
     QCOMPARE(Shown(form_->Row(TAlgorithm::Sha1).Edit), OracleHex(content, EVP_sha1()));
     QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), OracleHex(content, EVP_sha256()));
     QCOMPARE(Shown(form_->Row(TAlgorithm::Sha512).Edit), OracleHex(content, EVP_sha512()));
-    QCOMPARE(form_->EditFileName->text(), QStringLiteral("data.bin"));
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("data.bin"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Quorvel : ") + folder_.path() + QLatin1Char('/'));
-    for (TSpeedButton* copy : {form_->BTN_CopyAll, form_->Row(TAlgorithm::Crc32).Copy,
+    for (TSpeedButton* copy : {form_->BTN_CopyAll(), form_->Row(TAlgorithm::Crc32).Copy,
                                form_->Row(TAlgorithm::Md5).Copy, form_->Row(TAlgorithm::Sha1).Copy,
                                form_->Row(TAlgorithm::Sha256).Copy, form_->Row(TAlgorithm::Sha512).Copy})
         QVERIFY(copy->isEnabled());
-    QVERIFY(form_->BTN_Calculate->isEnabled());
-    QVERIFY(!form_->BTN_Stop->isEnabled());
-    QVERIFY(form_->GRP_Groups->isEnabled());
+    QVERIFY(form_->BTN_Calculate()->isEnabled());
+    QVERIFY(!form_->BTN_Stop()->isEnabled());
+    QVERIFY(form_->GRP_Groups()->isEnabled());
     QCOMPARE(feedback_->beeps, 0);
 }
 
@@ -220,11 +220,11 @@ void JobsTest::placeholderFollowsTheCaseMode()
 {
     SilentFifo fifo(folder_.filePath(QStringLiteral("fifo")));
     TickOnly({form_->Row(TAlgorithm::Md5).Check});
-    form_->CHK_Maj->setChecked(false);
+    form_->CHK_Maj()->setChecked(false);
     form_->ProcessFile(fifo.Path());
     QCOMPARE(form_->Row(TAlgorithm::Md5).Edit->text(), QStringLiteral("calcul en cours..."));
-    QVERIFY(!form_->CHK_Maj->isEnabled());
-    QVERIFY(form_->BTN_Stop->isEnabled());
+    QVERIFY(!form_->CHK_Maj()->isEnabled());
+    QVERIFY(form_->BTN_Stop()->isEnabled());
 }
 
 void JobsTest::noAlgorithmTickedStartsNothing()
@@ -232,10 +232,10 @@ void JobsTest::noAlgorithmTickedStartsNothing()
     TickOnly({});
     form_->ProcessFile(WriteFile(QStringLiteral("plain.txt"), "hello"));
     QVERIFY(form_->JobsIdle());
-    QVERIFY(!form_->BTN_Stop->isEnabled());
-    QVERIFY(form_->BTN_Calculate->isEnabled());
-    QCOMPARE(form_->EditFileName->text(), QStringLiteral("plain.txt"));
-    QVERIFY(form_->LabelFileInfo->text().startsWith(QStringLiteral("5 octets")));
+    QVERIFY(!form_->BTN_Stop()->isEnabled());
+    QVERIFY(form_->BTN_Calculate()->isEnabled());
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("plain.txt"));
+    QVERIFY(form_->LabelFileInfo()->text().startsWith(QStringLiteral("5 octets")));
     // Ticking a box before any file was taken only records the choice.
     form_->CurrentFile.clear();
     form_->Row(TAlgorithm::Sha1).Check->setChecked(true);
@@ -273,9 +273,9 @@ void JobsTest::tickingABoxDuringAJobStartsIt()
     form_->BTN_StopClick(); // both jobs end
     QTRY_VERIFY_WITH_TIMEOUT(!form_->Row(TAlgorithm::Crc32).Job, kJobTimeoutMs);
     QVERIFY(WaitIdle());
-    QVERIFY(form_->GRP_Groups->isEnabled());
-    QVERIFY(form_->CHK_Maj->isEnabled());
-    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QVERIFY(form_->GRP_Groups()->isEnabled());
+    QVERIFY(form_->CHK_Maj()->isEnabled());
+    QVERIFY(!form_->BTN_Stop()->isEnabled());
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), QStringLiteral("!"));
 }
 
@@ -291,11 +291,11 @@ void JobsTest::stopLeavesBangInRedAndKeepsFinishedResults()
     form_->Row(TAlgorithm::Md5).Check->setChecked(true);
     form_->Row(TAlgorithm::Sha512).Check->setChecked(true);
     QVERIFY(!form_->JobsIdle());
-    QVERIFY(form_->BTN_Stop->isEnabled());
-    QVERIFY(!form_->GRP_Groups->isEnabled());
+    QVERIFY(form_->BTN_Stop()->isEnabled());
+    QVERIFY(!form_->GRP_Groups()->isEnabled());
 
-    QTest::mouseClick(form_->BTN_Stop, Qt::LeftButton);
-    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QTest::mouseClick(form_->BTN_Stop(), Qt::LeftButton);
+    QVERIFY(!form_->BTN_Stop()->isEnabled());
     QVERIFY(WaitIdle());
     for (TCaseEdit* field : {form_->Row(TAlgorithm::Md5).Edit, form_->Row(TAlgorithm::Sha512).Edit}) {
         QCOMPARE(field->text(), QStringLiteral("!"));
@@ -304,8 +304,8 @@ void JobsTest::stopLeavesBangInRedAndKeepsFinishedResults()
     QVERIFY(!form_->Row(TAlgorithm::Md5).Copy->isEnabled());
     QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     QVERIFY(form_->Row(TAlgorithm::Crc32).Copy->isEnabled());
-    QVERIFY(form_->GRP_Groups->isEnabled());
-    QVERIFY(!form_->BTN_Stop->isEnabled());
+    QVERIFY(form_->GRP_Groups()->isEnabled());
+    QVERIFY(!form_->BTN_Stop()->isEnabled());
 }
 
 void JobsTest::escapeBeepsAndStops()
@@ -334,10 +334,10 @@ void JobsTest::recalculateAfterTheFileIsGoneOnlyBeeps()
     QVERIFY(WaitIdle());
     QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     QFile::remove(QFile::decodeName(path));
-    QTest::mouseClick(form_->BTN_Calculate, Qt::LeftButton);
+    QTest::mouseClick(form_->BTN_Calculate(), Qt::LeftButton);
     QCOMPARE(feedback_->beeps, 2);
     QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
-    QCOMPARE(form_->EditFileName->text(), QStringLiteral("soon-gone"));
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("soon-gone"));
 }
 
 void JobsTest::closeIsRefusedWhileBusy()
@@ -357,16 +357,16 @@ void JobsTest::closeIsRefusedWhileBusy()
 void JobsTest::missingFileShowsTheErrorCode()
 {
     TickOnly({form_->Row(TAlgorithm::Crc32).Check, form_->Row(TAlgorithm::Sha256).Check});
-    form_->CHK_Maj->setChecked(true);
-    form_->GRP_Groups->setItemIndex(0);
+    form_->CHK_Maj()->setChecked(true);
+    form_->GRP_Groups()->setItemIndex(0);
     form_->ProcessFile(QFile::encodeName(folder_.filePath(QStringLiteral("missing"))));
     QVERIFY(WaitIdle());
     for (TCaseEdit* field : {form_->Row(TAlgorithm::Crc32).Edit, form_->Row(TAlgorithm::Sha256).Edit}) {
         QCOMPARE(field->text(), QStringLiteral("Erreur IOResult 2")); // normal case even in upper-case mode
         QCOMPARE(TextColor(field), QColor(255, 0, 0));
     }
-    QVERIFY(!form_->BTN_CopyAll->isEnabled());
-    QVERIFY(form_->LabelFileInfo->text().startsWith(QStringLiteral("0 octets")));
+    QVERIFY(!form_->BTN_CopyAll()->isEnabled());
+    QVERIFY(form_->LabelFileInfo()->text().startsWith(QStringLiteral("0 octets")));
 }
 
 void JobsTest::dropWhileBusyBeepsAndChangesNothing()
@@ -378,7 +378,7 @@ void JobsTest::dropWhileBusyBeepsAndChangesNothing()
     Drop({WriteFile(QStringLiteral("other"), "x")});
     QCOMPARE(feedback_->beeps, 1);
     QCOMPARE(form_->CurrentFile, fifo.Path());
-    QCOMPARE(form_->EditFileName->text(), QStringLiteral("fifo"));
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("fifo"));
     form_->ChooseFile = [](const QString&) -> QString { qFatal("the dialog must not open while busy"); };
     form_->BTN_OpenFileNameClick();
     QCOMPARE(feedback_->beeps, 2);
@@ -397,7 +397,7 @@ void JobsTest::droppedFolderOnlyReplacesCurrentFile()
     Drop({sub});
     QCOMPARE(form_->CurrentFile, sub);
     QCOMPARE(form_->windowTitle(), title);
-    QCOMPARE(form_->EditFileName->text(), QStringLiteral("kept"));
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("kept"));
     QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), QStringLiteral("cbf43926"));
     QVERIFY(form_->JobsIdle());
 
@@ -498,7 +498,7 @@ void JobsTest::informationLine()
     }
     TickOnly({});
     form_->ProcessFile(path);
-    const QString line = form_->LabelFileInfo->text();
+    const QString line = form_->LabelFileInfo()->text();
     if (!sizeText.isEmpty())
         QVERIFY2(line.startsWith(sizeText + QLatin1Char(' ')) || line == sizeText, qPrintable(line));
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}( \\d{3})* octets")).match(line).hasMatch(),
@@ -512,14 +512,14 @@ void JobsTest::informationLine()
 void JobsTest::failureTextIsRegrouped()
 {
     TCaseEdit* field = form_->Row(TAlgorithm::Md5).Edit;
-    form_->GRP_Groups->setItemIndex(1);
+    form_->GRP_Groups()->setItemIndex(1);
     form_->ShowJobError(field, 5);
     QCOMPARE(field->text(), QStringLiteral("Erreur IOResult 5"));
-    form_->GRP_Groups->setItemIndex(0);
+    form_->GRP_Groups()->setItemIndex(0);
     QCOMPARE(field->text(), QStringLiteral("ErreurIOResult5"));
-    form_->GRP_Groups->setItemIndex(3);
+    form_->GRP_Groups()->setItemIndex(3);
     QCOMPARE(field->text(), QStringLiteral("ErreurIO Result5"));
-    form_->CHK_Maj->setChecked(true); // the next case change applies to failure texts as well
+    form_->CHK_Maj()->setChecked(true); // the next case change applies to failure texts as well
     QCOMPARE(field->text(), QStringLiteral("ERREURIO RESULT5"));
 }
 
@@ -585,10 +585,10 @@ void JobsTest::resultFieldsShowTheirStart()
     };
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"results", [&] { form_->ProcessFile(WriteFile(QStringLiteral("abc"), "abc")); }},
-        {"groups of 2", [&] { form_->GRP_Groups->setItemIndex(1); }},
-        {"upper case", [&] { form_->CHK_Maj->setChecked(true); }},
-        {"bold", [&] { form_->CHK_Bold->setChecked(true); }},
-        {"lower case", [&] { form_->CHK_Maj->setChecked(false); }},
+        {"groups of 2", [&] { form_->GRP_Groups()->setItemIndex(1); }},
+        {"upper case", [&] { form_->CHK_Maj()->setChecked(true); }},
+        {"bold", [&] { form_->CHK_Bold()->setChecked(true); }},
+        {"lower case", [&] { form_->CHK_Maj()->setChecked(false); }},
         {"failure text", [&] { form_->ShowJobError(form_->Row(TAlgorithm::Sha512).Edit, 5); }},
     };
     for (const auto& [label, step] : steps) {
@@ -618,9 +618,9 @@ void JobsTest::workerThatCannotStartShowsTheFailure()
         QCOMPARE(field->text(), QStringLiteral("Erreur IOResult %1").arg(EAGAIN));
         QCOMPARE(TextColor(field), QColor(255, 0, 0));
     }
-    QVERIFY(!form_->BTN_Stop->isEnabled());
-    QVERIFY(form_->GRP_Groups->isEnabled());
-    QVERIFY(!form_->BTN_CopyAll->isEnabled());
+    QVERIFY(!form_->BTN_Stop()->isEnabled());
+    QVERIFY(form_->GRP_Groups()->isEnabled());
+    QVERIFY(!form_->BTN_CopyAll()->isEnabled());
     // Threads can be had again: the same file digests, and the window may close.
     form_->BTN_CalculateClick();
     QVERIFY(WaitIdle());
@@ -677,7 +677,7 @@ void JobsTest::takingAFileIsBusy()
     QVERIFY(WaitIdle());
     QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(),
              QStringLiteral("cbf43926")); // the file shown, not another
-    QCOMPARE(form_->EditFileName->text(), QStringLiteral("taken"));
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("taken"));
     QVERIFY(form_->close());
 }
 
@@ -687,24 +687,20 @@ void JobsTest::dropsAreTakenAsCopies()
     const QByteArray path = WriteFile(QStringLiteral("dragged"), "123456789");
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"), UriListOf({path}));
-    // Shift asks for a move where the source allows one.
+    // Shift asks for a move where the source allows one; each step arrives asking for it and leaves
+    // accepted as a copy.
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
     auto send = [&](QDropEvent& event) {
-        QVERIFY(event.proposedAction() == Qt::MoveAction);
+        const bool askedForAMove = event.dropAction() == Qt::MoveAction && !event.isAccepted();
         static_cast<QObject*>(form_.get())->event(&event);
+        return askedForAMove && event.isAccepted() && event.dropAction() == Qt::CopyAction;
     };
     QDragEnterEvent enter(QPoint(300, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
-    send(enter);
-    QVERIFY(enter.isAccepted());
-    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QVERIFY(send(enter));
     QDragMoveEvent move(QPoint(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
-    send(move);
-    QVERIFY(move.isAccepted());
-    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QVERIFY(send(move));
     QDropEvent drop(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
-    send(drop);
-    QVERIFY(drop.isAccepted());
-    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QVERIFY(send(drop));
     QCOMPARE(form_->CurrentFile, path);
 
     // Refused while a job runs: not taken, so not accepted either.
@@ -712,7 +708,7 @@ void JobsTest::dropsAreTakenAsCopies()
     form_->Row(TAlgorithm::Md5).Check->setChecked(true);
     QVERIFY(!form_->JobsIdle());
     QDropEvent busy(QPointF(310, 200), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
-    send(busy);
+    QVERIFY(!send(busy));
     QVERIFY(!busy.isAccepted());
     QCOMPARE(feedback_->beeps, 1);
 }

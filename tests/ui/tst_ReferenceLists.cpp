@@ -99,22 +99,22 @@ void ReferenceListsTest::TakeFileBeside(const QByteArray& name,
 
 void ReferenceListsTest::listBesideTheFileFillsTheReference()
 {
-    form_->GRP_Groups->setItemIndex(2);
-    form_->CHK_Maj->setChecked(true);
+    form_->GRP_Groups()->setItemIndex(2);
+    form_->CHK_Maj()->setChecked(true);
     TakeFileBeside("abc.iso",
                    {{"SHA256SUMS", "# release files\n" + AbcSHA256Off17().toLatin1() + "  abc.iso.zsync\n" +
                                        AbcSHA256.toLatin1() + " *abc.iso\n"}});
     // As a paste would leave it: grouped, in the case chosen.
-    QCOMPARE(form_->EditCompare->text(), GroupText(AbcSHA256, GroupSeparator, 4).toUpper());
-    QCOMPARE(form_->EditCompare->toolTip(), QStringLiteral("SHA256SUMS, ligne 3"));
-    QCOMPARE(form_->EditCompare->accessibleDescription(), QStringLiteral("SHA256SUMS, ligne 3"));
+    QCOMPARE(form_->EditCompare()->text(), GroupText(AbcSHA256, GroupSeparator, 4).toUpper());
+    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA256SUMS, ligne 3"));
+    QCOMPARE(form_->EditCompare()->accessibleDescription(), QStringLiteral("SHA256SUMS, ligne 3"));
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(),
              QStringLiteral("SHA-256 : identique à la référence"));
-    QCOMPARE(form_->ImgLogo->accessibleName(), QStringLiteral("SHA-256 : identique à la référence"));
+    QCOMPARE(form_->ImgLogo()->accessibleName(), QStringLiteral("SHA-256 : identique à la référence"));
 
     // The strongest ticked algorithm wins over a list earlier in the folder's order.
-    form_->EditCompare->clear();
+    form_->EditCompare()->clear();
     form_->Row(TAlgorithm::Sha512).Check->setChecked(true);
     QVERIFY(WaitForJobs());
     form_->Row(TAlgorithm::Md5).Check->setChecked(true);
@@ -124,15 +124,15 @@ void ReferenceListsTest::listBesideTheFileFillsTheReference()
         WriteRaw(QFile::encodeName(folder_->path()) + "/SHA512SUMS", AbcSHA512.toLatin1() + "  abc.iso\n"));
     form_->BTN_CalculateClick();
     QVERIFY(WaitForJobs());
-    QCOMPARE(RemoveChar(form_->EditCompare->text(), GroupSeparator).toLower(), AbcSHA512);
-    QCOMPARE(form_->EditCompare->toolTip(), QStringLiteral("SHA512SUMS, ligne 1"));
+    QCOMPARE(RemoveChar(form_->EditCompare()->text(), GroupSeparator).toLower(), AbcSHA512);
+    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA512SUMS, ligne 1"));
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha512).Edit), Green);
 
     // Typing replaces it, and the note goes with it.
-    form_->EditCompare->setFocus();
-    form_->EditCompare->selectAll();
-    QTest::keyClicks(form_->EditCompare, AbcMD5);
-    QCOMPARE(form_->EditCompare->toolTip(), QString());
+    form_->EditCompare()->setFocus();
+    form_->EditCompare()->selectAll();
+    QTest::keyClicks(form_->EditCompare(), AbcMD5);
+    QCOMPARE(form_->EditCompare()->toolTip(), QString());
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Green);
 }
 
@@ -140,8 +140,8 @@ void ReferenceListsTest::detectOffLeavesTheFieldEmpty()
 {
     Settings.DETECT = false;
     TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"}});
-    QCOMPARE(form_->EditCompare->text(), QString());
-    QCOMPARE(form_->EditCompare->toolTip(), QString());
+    QCOMPARE(form_->EditCompare()->text(), QString());
+    QCOMPARE(form_->EditCompare()->toolTip(), QString());
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), QColor(0, 0, 0));
 }
 
@@ -149,8 +149,8 @@ void ReferenceListsTest::conflictingListFillsNothingAndSaysSo()
 {
     TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\r\n" +
                                                   AbcSHA256Off17().toLatin1() + "  abc.iso\r\n"}});
-    QCOMPARE(form_->EditCompare->text(), QString());
-    QCOMPARE(form_->EditCompare->toolTip(),
+    QCOMPARE(form_->EditCompare()->text(), QString());
+    QCOMPARE(form_->EditCompare()->toolTip(),
              QStringLiteral("SHA256SUMS donne deux valeurs différentes pour ce fichier (lignes 1 et 2) : "
                             "rien n'a été rempli"));
 }
@@ -160,20 +160,20 @@ void ReferenceListsTest::typedReferenceStaysAndListReferenceFollowsTheFile()
     const QByteArray folder = QFile::encodeName(folder_->path()) + '/';
     QVERIFY(WriteRaw(folder + "other.bin", "abcd"));
     // A reference the user gave is never replaced by a list.
-    form_->EditCompare->setText(AbcSHA256Off17());
+    form_->EditCompare()->setText(AbcSHA256Off17());
     TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"}});
-    QCOMPARE(form_->EditCompare->text(), AbcSHA256Off17());
+    QCOMPARE(form_->EditCompare()->text(), AbcSHA256Off17());
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Red);
 
     // One a list gave belongs to its file: the next file, which no list names, starts empty.
-    form_->EditCompare->clear();
+    form_->EditCompare()->clear();
     form_->BTN_CalculateClick();
     QVERIFY(WaitForJobs());
-    QCOMPARE(form_->EditCompare->text(), AbcSHA256);
+    QCOMPARE(form_->EditCompare()->text(), AbcSHA256);
     DropUriList(*form_, UriListOf({folder + "other.bin"}));
     QVERIFY(WaitForJobs());
-    QCOMPARE(form_->EditCompare->text(), QString());
-    QCOMPARE(form_->EditCompare->toolTip(), QString());
+    QCOMPARE(form_->EditCompare()->text(), QString());
+    QCOMPARE(form_->EditCompare()->toolTip(), QString());
 }
 
 void ReferenceListsTest::weakAlgorithmMatchCarriesTheReminder()
@@ -181,10 +181,10 @@ void ReferenceListsTest::weakAlgorithmMatchCarriesTheReminder()
     form_->Row(TAlgorithm::Sha256).Check->setChecked(false);
     form_->Row(TAlgorithm::Md5).Check->setChecked(true);
     TakeFileBeside("abc.iso", {{"MD5SUMS", "MD5 (abc.iso) = " + AbcMD5.toLatin1() + "\n"}});
-    QCOMPARE(form_->EditCompare->text(), AbcMD5);
+    QCOMPARE(form_->EditCompare()->text(), AbcMD5);
     QCOMPARE(form_->Row(TAlgorithm::Md5).Edit->toolTip(),
              QStringLiteral("MD5 : identique à la référence\nMD5 seul ne protège pas d'une falsification"));
-    QCOMPARE(form_->ImgLogo->toolTip(), form_->Row(TAlgorithm::Md5).Edit->toolTip());
+    QCOMPARE(form_->ImgLogo()->toolTip(), form_->Row(TAlgorithm::Md5).Edit->toolTip());
 }
 
 void ReferenceListsTest::mismatchIsMarkedAndAnnounced()
@@ -195,7 +195,7 @@ void ReferenceListsTest::mismatchIsMarkedAndAnnounced()
         QStringLiteral("SHA-256 : différent de la référence (premier écart au caractère 17)");
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), verdict);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), verdict);
-    QCOMPARE(form_->ImgLogo->accessibleName(), verdict);
+    QCOMPARE(form_->ImgLogo()->accessibleName(), verdict);
     TCharMarks marks = form_->Row(TAlgorithm::Sha256).Edit->charMarks();
     QCOMPARE(marks.Underlined, QList<qsizetype>{16});
     QCOMPARE(marks.BandStart, 16);
@@ -204,8 +204,8 @@ void ReferenceListsTest::mismatchIsMarkedAndAnnounced()
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->text(), AbcSHA256);
 
     // Regrouped and in upper case, the marks follow the shown characters.
-    form_->GRP_Groups->setItemIndex(1);
-    form_->CHK_Maj->setChecked(true);
+    form_->GRP_Groups()->setItemIndex(1);
+    form_->CHK_Maj()->setChecked(true);
     marks = form_->Row(TAlgorithm::Sha256).Edit->charMarks();
     QCOMPARE(marks.Underlined, QList<qsizetype>{24});
     QCOMPARE(marks.BandStart, 24);
@@ -213,13 +213,13 @@ void ReferenceListsTest::mismatchIsMarkedAndAnnounced()
 
     // Back to a match: the marks go, the words follow (the offscreen platform has no assistive technology
     // to hear the announcement itself).
-    form_->EditCompare->setText(AbcSHA256);
+    form_->EditCompare()->setText(AbcSHA256);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->charMarks(), TCharMarks{});
     const QString match = QStringLiteral("SHA-256 : identique à la référence");
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), match);
-    QCOMPARE(form_->ImgLogo->toolTip(), match);
+    QCOMPARE(form_->ImgLogo()->toolTip(), match);
     // Another field's verdict goes when the reference has another length.
-    form_->EditCompare->setText(AbcMD5);
+    form_->EditCompare()->setText(AbcMD5);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription(), QString());
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(), QString());
 }
@@ -251,16 +251,16 @@ void ReferenceListsTest::pastedPublishedForms()
     TakeFileBeside("abc.iso", {});
     QGuiApplication::clipboard()->setText(clipboard);
 
-    form_->BTN_PasteCompare->click();
-    QCOMPARE(form_->EditCompare->text(), AbcSHA256);
-    QCOMPARE(form_->EditCompare->toolTip(), note);
+    form_->BTN_PasteCompare()->click();
+    QCOMPARE(form_->EditCompare()->text(), AbcSHA256);
+    QCOMPARE(form_->EditCompare()->toolTip(), note);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
 
-    form_->EditCompare->clear();
-    form_->EditCompare->setFocus();
-    QTest::keyClick(form_->EditCompare, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(form_->EditCompare->text(), AbcSHA256);
-    QCOMPARE(form_->EditCompare->toolTip(), note);
+    form_->EditCompare()->clear();
+    form_->EditCompare()->setFocus();
+    QTest::keyClick(form_->EditCompare(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->EditCompare()->text(), AbcSHA256);
+    QCOMPARE(form_->EditCompare()->toolTip(), note);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
     QCOMPARE(feedback_->beeps, 0);
 }
@@ -268,16 +268,16 @@ void ReferenceListsTest::pastedPublishedForms()
 void ReferenceListsTest::pasteOfSomethingElseBehavesAsDesigned()
 {
     TakeFileBeside("abc.iso", {});
-    form_->EditCompare->setText(QStringLiteral("12"));
+    form_->EditCompare()->setText(QStringLiteral("12"));
     QGuiApplication::clipboard()->setText(QStringLiteral("see the release page"));
-    form_->BTN_PasteCompare->click();
+    form_->BTN_PasteCompare()->click();
     QCOMPARE(feedback_->beeps, 1);
-    QCOMPARE(form_->EditCompare->text(), QStringLiteral("12"));
+    QCOMPARE(form_->EditCompare()->text(), QStringLiteral("12"));
     // In the field, the allowed characters of the text are kept, as with any paste.
-    form_->EditCompare->setFocus();
-    form_->EditCompare->end(false);
-    QTest::keyClick(form_->EditCompare, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(form_->EditCompare->text(), QStringLiteral("12ee e eeae ae"));
+    form_->EditCompare()->setFocus();
+    form_->EditCompare()->end(false);
+    QTest::keyClick(form_->EditCompare(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->EditCompare()->text(), QStringLiteral("12ee e eeae ae"));
 }
 
 QTEST_MAIN(ReferenceListsTest)

@@ -120,14 +120,14 @@ void SettingsTest::firstRunKeepsTheDefaultsAndCreatesNoFile()
         {form->Row(TAlgorithm::Sha1).Check, false},
         {form->Row(TAlgorithm::Sha256).Check, false},
         {form->Row(TAlgorithm::Sha512).Check, false},
-        {form->CHK_Maj, false},
-        {form->CHK_Bold, false},
+        {form->CHK_Maj(), false},
+        {form->CHK_Bold(), false},
     };
     for (const auto& [box, ticked] : boxes) {
         QVERIFY2(box->isChecked() == ticked, qPrintable(box->objectName()));
     }
     // The layout selects groups of 8; the settings' default of no grouping wins.
-    QCOMPARE(form->GRP_Groups->itemIndex(), 0);
+    QCOMPARE(form->GRP_Groups()->itemIndex(), 0);
     QCOMPARE(form->Row(TAlgorithm::Sha256).Edit->charCase(), TEditCharCase::ecLowerCase);
     QVERIFY(!form->Row(TAlgorithm::Sha256).Edit->bold());
     QVERIFY(form->ShowHint());
@@ -172,9 +172,9 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
         QVERIFY(form->Row(TAlgorithm::Md5).Check->isChecked());
         QVERIFY(!form->Row(TAlgorithm::Sha1).Check->isChecked());
         QVERIFY(form->Row(TAlgorithm::Sha512).Check->isChecked());
-        QCOMPARE(form->GRP_Groups->itemIndex(), 2);
-        QVERIFY(form->CHK_Maj->isChecked());
-        QVERIFY(form->CHK_Bold->isChecked());
+        QCOMPARE(form->GRP_Groups()->itemIndex(), 2);
+        QVERIFY(form->CHK_Maj()->isChecked());
+        QVERIFY(form->CHK_Bold()->isChecked());
         // The boxes' handlers ran: the options reached the result fields.
         for (TCaseEdit* field : form->DisplayFields()) {
             QCOMPARE(field->charCase(), TEditCharCase::ecUpperCase);
@@ -185,7 +185,7 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
 
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->BTN_Top->click();
+        form->BTN_Top()->click();
         QTest::mouseClick(form->Row(TAlgorithm::Sha1).Check, Qt::LeftButton);
         form->setGeometry(QRect(form->x() + 13, form->y() + 17, form->width() + 40, form->height()));
         QTRY_COMPARE(form->geometry().width(), form->minimumWidth() + 40);
@@ -201,7 +201,7 @@ void SettingsTest::settingsAndPlacementSurviveARestart()
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(form->Row(TAlgorithm::Md5).Check->isChecked());
     QVERIFY(form->Row(TAlgorithm::Sha1).Check->isChecked());
-    QCOMPARE(form->GRP_Groups->itemIndex(), 2);
+    QCOMPARE(form->GRP_Groups()->itemIndex(), 2);
     QCOMPARE(Settings.DIRECTORY, QStringLiteral("/no/such/folder/"));
 }
 
@@ -219,7 +219,7 @@ void SettingsTest::hintOffHidesEveryHint()
             hinted << control;
         }
     }
-    QVERIFY(hinted.contains(form->BTN_Top));
+    QVERIFY(hinted.contains(form->BTN_Top()));
     QVERIFY(hinted.size() > 10);
     for (QWidget* control : hinted) {
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
@@ -250,12 +250,12 @@ void SettingsTest::outOfRangeGroupsAreShownClampedAndWrittenBackUnchanged()
     QFETCH(int, written);
     WriteIni("[OPTION]\nWRITEINI=1\nGROUPS=" + QByteArray::number(stored) + "\n");
     auto form = OpenWindow();
-    QCOMPARE(form->GRP_Groups->itemIndex(), selected);
+    QCOMPARE(form->GRP_Groups()->itemIndex(), selected);
     if (picked >= 0) {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTest::mouseClick(form->GRP_Groups->button(picked), Qt::LeftButton);
-        QCOMPARE(form->GRP_Groups->itemIndex(), picked);
+        QTest::mouseClick(form->GRP_Groups()->button(picked), Qt::LeftButton);
+        QCOMPARE(form->GRP_Groups()->itemIndex(), picked);
     }
     CloseWindow(*form);
     QCOMPARE(IniFile(IniPath()).ReadInteger(QStringLiteral("OPTION"), QStringLiteral("GROUPS"), -99),

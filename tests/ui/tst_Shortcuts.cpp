@@ -50,7 +50,7 @@ void ShortcutsTest::init()
                            form_->Row(TAlgorithm::Sha256).Check, form_->Row(TAlgorithm::Sha512).Check})
         box->setChecked(true);
     // Groups of 8: a value copied as shown holds spaces.
-    form_->GRP_Groups->setItemIndex(3);
+    form_->GRP_Groups()->setItemIndex(3);
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -91,24 +91,24 @@ void ShortcutsTest::TakeAbcFile()
 void ShortcutsTest::tooltipsNameTheirKeys()
 {
     const QList<QPair<TSpeedButton*, const char*>> shown = {
-        {form_->BTN_OpenFileName, "Sélectionner un fichier (Ctrl+O)"},
-        {form_->BTN_CopyAll, "Copier tout (Ctrl+Maj+C)"},
+        {form_->BTN_OpenFileName(), "Sélectionner un fichier (Ctrl+O)"},
+        {form_->BTN_CopyAll(), "Copier tout (Ctrl+Maj+C)"},
         {form_->Row(TAlgorithm::Crc32).Copy, "Copier CRC32 (Ctrl+1)"},
         {form_->Row(TAlgorithm::Md5).Copy, "Copier MD5 (Ctrl+2)"},
         {form_->Row(TAlgorithm::Sha1).Copy, "Copier SHA-1 (Ctrl+3)"},
         {form_->Row(TAlgorithm::Sha256).Copy, "Copier SHA-256 (Ctrl+4)"},
         {form_->Row(TAlgorithm::Sha512).Copy, "Copier SHA-512 (Ctrl+5)"},
-        {form_->BTN_PasteCompare, "Coller un hash et comparer (Ctrl+Maj+V)"},
-        {form_->BTN_Calculate, "Recalculer les hashs sélectionnés (F5)"},
-        {form_->BTN_Stop, "Arrêter tous les calculs en cours (Échap)"},
-        {form_->BTN_Top, "Fixer au premier plan (Ctrl+T)"},
+        {form_->BTN_PasteCompare(), "Coller un hash et comparer (Ctrl+Maj+V)"},
+        {form_->BTN_Calculate(), "Recalculer les hashs sélectionnés (F5)"},
+        {form_->BTN_Stop(), "Arrêter tous les calculs en cours (Échap)"},
+        {form_->BTN_Top(), "Fixer au premier plan (Ctrl+T)"},
     };
     for (const auto& [button, hint] : shown)
         QCOMPARE(form_->ShownHint(button), QString::fromUtf8(hint));
     // The hints themselves stay the designed texts, which the catalogue translates whole.
-    QCOMPARE(form_->BTN_CopyAll->toolTip(), QStringLiteral("Copier tout"));
-    QVERIFY(form_->BTN_Close->toolTip().isEmpty());
-    QCOMPARE(form_->BTN_Close->accessibleDescription(), QStringLiteral("Ctrl+Q"));
+    QCOMPARE(form_->BTN_CopyAll()->toolTip(), QStringLiteral("Copier tout"));
+    QVERIFY(form_->BTN_Close()->toolTip().isEmpty());
+    QCOMPARE(form_->BTN_Close()->accessibleDescription(), QStringLiteral("Ctrl+Q"));
 }
 
 void ShortcutsTest::greyedButtonsRefuseTheirShortcuts()
@@ -147,10 +147,10 @@ void ShortcutsTest::openComputeCopyPasteAndRecalculateFromTheKeyboard()
     QVERIFY(clipboard->text().contains(form_->Row(TAlgorithm::Sha256).Edit->text()));
 
     // Ctrl+Shift+V pastes into the reference and compares, also with the focus in the reference field.
-    form_->EditCompare->setFocus();
+    form_->EditCompare()->setFocus();
     clipboard->setText(AbcSHA256.toUpper());
     PressWithCtrl(Qt::Key_V, Qt::ShiftModifier);
-    QCOMPARE(RemoveChar(form_->EditCompare->text(), GroupSeparator), AbcSHA256);
+    QCOMPARE(RemoveChar(form_->EditCompare()->text(), GroupSeparator), AbcSHA256);
     QCOMPARE(FieldFontColor(form_->Row(TAlgorithm::Sha256).Edit), FieldGreen);
 
     // F5 computes again: a field spoiled by hand shows the digest once more.

@@ -1,5 +1,6 @@
-// The window's text colours against their backgrounds, as a table per palette: the designed colours on the
-// light default palette, and at least 4.5:1 with green and red told apart on dark and high-contrast ones.
+// The window's text colours and T and B pictures against their backgrounds, per palette: the designed colours
+// on the light default palette, and at least 4.5:1 with green and red told apart on dark and high-contrast
+// ones.
 #include "ASLink.h"
 #include "CaseEdit.h"
 #include "FieldColor.h"
@@ -31,6 +32,28 @@ struct TextOnGround
     QColor text;
     QColor ground;
 };
+
+// The ink of a one-colour picture: the colour of its fully covered pixels, invalid if they differ or
+// there are none.
+QColor InkOf(const QLabel* picture)
+{
+    const QImage image = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) != 255)
+                continue;
+            if (ink.isValid() && ink != QColor(pixel))
+                return {};
+            ink = QColor(pixel);
+        }
+    }
+    return ink;
+}
+
+// Pictures need 3:1 against what surrounds them (non-text contrast), texts 4.5:1.
+constexpr double kPictureContrast = 3.0;
 
 } // namespace
 
@@ -92,9 +115,9 @@ std::unique_ptr<TMainForm> ThemeColorsTest::OpenWindowWithMarks()
 {
     Settings = SettingsValues{};
     auto form = std::make_unique<TMainForm>();
-    form->LabelFileInfo->setText(QStringLiteral("3 octets"));
-    form->EditFileName->setText(QStringLiteral("/tmp/abc.txt"));
-    form->EditCompare->setText(QStringLiteral("900150983cd24fb0"));
+    form->LabelFileInfo()->setText(QStringLiteral("3 octets"));
+    form->EditFileName()->setText(QStringLiteral("/tmp/abc.txt"));
+    form->EditCompare()->setText(QStringLiteral("900150983cd24fb0"));
     // A match, a mismatch and a failure text, as the comparison and the jobs mark them.
     SetFieldFontColor(form->Row(TAlgorithm::Md5).Edit, FieldGreen);
     SetFieldFontColor(form->Row(TAlgorithm::Sha1).Edit, FieldRed);
@@ -107,18 +130,18 @@ QList<TextOnGround> ThemeColorsTest::Texts(const TMainForm& form) const
 {
     const QColor window = form.palette().color(QPalette::Window);
     QList<TextOnGround> texts;
-    for (const QLabel* label : {form.LabelPrgName, form.LabelCopyR, form.LBL_File, form.LabelFileInfo,
-                                form.LBL_Drag, form.LBL_Compare, form.Row(TAlgorithm::Crc32).Colon}) {
+    for (const QLabel* label : {form.LabelPrgName(), form.LabelCopyR(), form.LBL_File(), form.LabelFileInfo(),
+                                form.LBL_Drag(), form.LBL_Compare(), form.Row(TAlgorithm::Crc32).Colon}) {
         texts.append({label->objectName(), label->palette().color(QPalette::WindowText), window});
     }
-    texts.append({QStringLiteral("ASLink"), form.ASLink->fontColor(), window});
-    texts.append({QStringLiteral("ASLink under the mouse"), form.ASLink->linkColor(), window});
+    texts.append({QStringLiteral("ASLink"), form.ASLink()->fontColor(), window});
+    texts.append({QStringLiteral("ASLink under the mouse"), form.ASLink()->linkColor(), window});
     texts.append({QStringLiteral("CheckCRC32"),
                   form.Row(TAlgorithm::Crc32).Check->palette().color(QPalette::WindowText), window});
     for (const TCaseEdit* field :
-         {form.EditFileName, form.Row(TAlgorithm::Crc32).Edit, form.Row(TAlgorithm::Md5).Edit,
+         {form.EditFileName(), form.Row(TAlgorithm::Crc32).Edit, form.Row(TAlgorithm::Md5).Edit,
           form.Row(TAlgorithm::Sha1).Edit, form.Row(TAlgorithm::Sha512).Edit,
-          static_cast<TCaseEdit*>(form.EditCompare)}) {
+          static_cast<TCaseEdit*>(form.EditCompare())}) {
         texts.append({field->objectName(), field->palette().color(QPalette::Text),
                       field->palette().color(QPalette::Base)});
     }
@@ -128,15 +151,20 @@ QList<TextOnGround> ThemeColorsTest::Texts(const TMainForm& form) const
 void ThemeColorsTest::theDesignedColoursStayOnTheLightDefault()
 {
     auto form = OpenWindowWithMarks();
-    QCOMPARE(form->LBL_File->palette().color(QPalette::WindowText), DesignNavy);
-    QCOMPARE(form->LBL_Compare->palette().color(QPalette::WindowText), DesignNavy);
-    QCOMPARE(form->LBL_Drag->palette().color(QPalette::WindowText), DesignSilver);
-    QCOMPARE(form->ASLink->fontColor(), DesignNavy);
-    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Md5).Edit), FieldGreen);
-    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Sha1).Edit), FieldRed);
-    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Crc32).Edit), FieldBlack);
-    QCOMPARE(form->Row(TAlgorithm::Sha256).Edit->palette().color(QPalette::Base),
-             form->palette().color(QPalette::Window).darker(105));
+    // The design's own values, written out: navy, silver, green, red, black, and the fields' shade.
+    QCOMPARE(form->LBL_File()->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+    QCOMPARE(form->LBL_Compare()->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+    QCOMPARE(form->LBL_Drag()->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(form->ASLink()->fontColor(), QColor(0x00, 0x00, 0x80));
+    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Md5).Edit), QColor(0x00, 0x80, 0x00));
+    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Sha1).Edit), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(FieldFontColor(form->Row(TAlgorithm::Crc32).Edit), QColor(0x00, 0x00, 0x00));
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(0xEF, 0xEF, 0xEF));
+    QCOMPARE(form->Row(TAlgorithm::Sha256).Edit->palette().color(QPalette::Base).name(),
+             QStringLiteral("#e4e4e4"));
+    // The T and B pictures keep their designed dark blue.
+    QCOMPARE(InkOf(form->Image2()), QColor(0x1B, 0x2F, 0x8A));
+    QCOMPARE(InkOf(form->Image1()), QColor(0x1B, 0x2F, 0x8A));
     // The table of the design, for the record: the faint silver hint and the grey copyright are designed
     // to recede, the verdict colours are the design's.
     for (const TextOnGround& text : Texts(*form)) {
@@ -175,6 +203,16 @@ void ThemeColorsTest::everyTextIsReadableOnOtherPalettes()
               qPrintable(text.ground.name()), ratio);
         if (ratio < kReadableContrast)
             unreadable << text.what;
+    }
+    // The T and B pictures beside the case and bold boxes, the same shapes in a readable ink.
+    const QColor window = form->palette().color(QPalette::Window);
+    for (const QLabel* picture : {form->Image2(), form->Image1()}) {
+        const QColor ink = InkOf(picture);
+        const double ratio = ContrastRatio(ink, window);
+        qInfo("%-24s %s on %s  %5.2f:1", qPrintable(picture->objectName()), qPrintable(ink.name()),
+              qPrintable(window.name()), ratio);
+        if (!ink.isValid() || ratio < kPictureContrast)
+            unreadable << picture->objectName();
     }
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
 

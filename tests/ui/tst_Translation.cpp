@@ -108,14 +108,14 @@ void TranslationTest::catalogueChosenOnTheCommandLineTranslatesTheWindow()
 
     QCOMPARE(LoadStr(strings::NeedsNT), QStringLiteral("Needs a newer system"));
     TMainForm form;
-    QCOMPARE(form.BTN_Close->text(), QStringLiteral("Quit"));
-    QCOMPARE(form.CHK_Bold->toolTip(), QStringLiteral("Show in bold"));
-    QCOMPARE(form.GRP_Groups->title().trimmed(), QStringLiteral("Groups"));
-    QCOMPARE(form.BTN_Top->toolTip(), QStringLiteral("Keep on top"));
+    QCOMPARE(form.BTN_Close()->text(), QStringLiteral("Quit"));
+    QCOMPARE(form.CHK_Bold()->toolTip(), QStringLiteral("Show in bold"));
+    QCOMPARE(form.GRP_Groups()->title().trimmed(), QStringLiteral("Groups"));
+    QCOMPARE(form.BTN_Top()->toolTip(), QStringLiteral("Keep on top"));
     QCOMPARE(form.Row(TAlgorithm::Md5).Check->text(), QStringLiteral("MD5 (zz)"));
-    QCOMPARE(form.GRP_Groups->button(0)->text(), QStringLiteral("none"));
+    QCOMPARE(form.GRP_Groups()->button(0)->text(), QStringLiteral("none"));
     // Texts the catalogue does not hold stay as designed.
-    QCOMPARE(form.BTN_Stop->text(), QStringLiteral("Arrêter"));
+    QCOMPARE(form.BTN_Stop()->text(), QStringLiteral("Arrêter"));
     QCOMPARE(form.Row(TAlgorithm::Sha1).Check->text(), QStringLiteral("SHA-1"));
 }
 
@@ -130,11 +130,11 @@ void TranslationTest::catalogueWithoutUtf8IsRefusedAndTheWindowStaysFrench()
 
     QCOMPARE(LoadStr(strings::NeedsNT), QStringLiteral("Ce programme nécessite Windows NT ou ultérieur"));
     TMainForm form;
-    QCOMPARE(form.BTN_Close->text(), QStringLiteral("Quitter"));
-    QCOMPARE(form.CHK_Bold->toolTip(), QStringLiteral("Afficher en gras"));
-    QCOMPARE(form.BTN_Top->toolTip(), QStringLiteral("Fixer au premier plan"));
+    QCOMPARE(form.BTN_Close()->text(), QStringLiteral("Quitter"));
+    QCOMPARE(form.CHK_Bold()->toolTip(), QStringLiteral("Afficher en gras"));
+    QCOMPARE(form.BTN_Top()->toolTip(), QStringLiteral("Fixer au premier plan"));
     QCOMPARE(form.Row(TAlgorithm::Md5).Check->text(), QStringLiteral("MD5"));
-    QCOMPARE(form.GRP_Groups->button(0)->text(), QStringLiteral("0"));
+    QCOMPARE(form.GRP_Groups()->button(0)->text(), QStringLiteral("0"));
 }
 
 void TranslationTest::fixedTextsOfAFileOnDisplayAreTranslated()
@@ -204,7 +204,7 @@ void TranslationTest::qtTextsFollowTheInterfaceLanguage()
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), cancel);
     // The context menu of the window's fields.
     TMainForm form;
-    std::unique_ptr<QMenu> menu(form.EditCompare->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(form.EditCompare()->createStandardContextMenu());
     QStringList menuTexts;
     for (const QAction* action : menu->actions()) {
         menuTexts += action->text().section(u'\t', 0, 0); // the shortcut follows a tab

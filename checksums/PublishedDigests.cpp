@@ -1,0 +1,267 @@
+// Collecting every published digest of a file from the lists beside it, and weighing them.
+#include "PublishedDigests.h"
+
+#include "ChecksumList.h"
+#include "ChecksumListFile.h"
+#include "ChecksumListNames.h"
+#include "ClearsignedList.h"
+#include "HexText.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+namespace quorvel {
+namespace {
+
+struct TDirCloser
+{
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// A list made for the file carries its name exactly, as the file system compares names: another
+// file's "FILE.ISO.sha256" is no list of "file.iso". Then the folder-wide names.
+std::optional<int> PublishedListRank(std::string_view fileName, std::string_view entryName)
+{
+    if (entryName.size() > fileName.size() + 1 && entryName.substr(0, fileName.size()) == fileName &&
+        entryName[fileName.size()] == '.') {
+        const std::string extension = Lower(entryName.substr(fileName.size() + 1));
+        for (const std::string_view known : {"sfv", "md5", "sha1", "sha256", "sha512", "md5sum", "sha1sum",
+                                             "sha256sum", "sha512sum", "digests"})
+            if (extension == known)
+                return OwnChecksumListRank;
+    }
+    // "/" names no file, so only the folder-wide names remain.
+    const auto rank = ChecksumListRank("/", entryName);
+    return rank == FolderChecksumListRank ? rank : std::nullopt;
+}
+
+bool NamesFile(std::string_view listed, std::string_view fileName)
+{
+    if (listed.substr(0, 2) == "./")
+        listed.remove_prefix(2);
+    return listed == fileName;
+}
+
+// The algorithm and lower-case hex of a line that holds a digest alone.
+std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
+{
+    if (firstLine && line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    if (line.empty() || !std::all_of(line.begin(), line.end(), IsHexDigit))
+        return std::nullopt;
+    const auto algorithm = AlgorithmOfHexDigits(line.size());
+    if (!algorithm)
+        return std::nullopt;
+    return std::make_pair(*algorithm, LowerHex(line));
+}
+
+// Every digest the text gives for the file; in a list made for it, digests alone count too.
+std::vector<TPublishedLine> LinesNaming(std::string_view text, std::string_view fileName, size_t list,
+                                        bool sfv, bool madeForFile)
+{
+    std::vector<TPublishedLine> found;
+    TChecksumLineRules rules;
+    rules.SfvFirst = sfv;
+    TChecksumListLines lines(rules, TAlgorithmSet().set());
+    size_t start = 0;
+    for (size_t number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view lineText = text.substr(start, end - start);
+        TChecksumLine line = lines.Read(lineText);
+        if (line.Kind == TChecksumLineKind::Entry && NamesFile(line.Entry.Name, fileName))
+            found.push_back({list, number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
+        if (line.Kind == TChecksumLineKind::Improper && madeForFile) {
+            if (auto bare = BareDigest(lineText, number == 1))
+                found.push_back({list, number, bare->first, std::move(bare->second)});
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
+bool Unreadably(TListSignatureState state)
+{
+    return state == TListSignatureState::Bad || state == TListSignatureState::Malformed;
+}
+
+// 0: certified signature, 1: good signature, 2: no good signature.
+int SignedRank(const TPublishedList& list)
+{
+    switch (list.Signature.State) {
+    case TListSignatureState::Certified:
+        return 0;
+    case TListSignatureState::NotCertified:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+} // namespace
+
+TPublishedDigests CollectPublishedDigests(const std::string& filePath,
+                                          std::chrono::steady_clock::time_point deadline,
+                                          const TGnuPgSetup& setup)
+{
+    TPublishedDigests found;
+    const auto expired = [&] { return std::chrono::steady_clock::now() >= deadline; };
+    const size_t slash = filePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : filePath.substr(0, slash);
+    const std::string fileName = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+    if (fileName.empty())
+        return found;
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved) == nullptr)
+        return found;
+    const std::string canonicalFolder(resolved);
+
+    std::vector<std::pair<int, std::string>> candidates;
+    {
+        const std::unique_ptr<DIR, TDirCloser> dir(::opendir(canonicalFolder.c_str()));
+        if (!dir)
+            return found;
+        while (const dirent* entry = ::readdir(dir.get())) {
+            if (expired()) {
+                found.TimedOut = true;
+                return found;
+            }
+            if (entry->d_name != fileName) {
+                if (const auto rank = PublishedListRank(fileName, entry->d_name))
+                    candidates.emplace_back(*rank, entry->d_name);
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+
+    for (const auto& [rank, name] : candidates) {
+        if (expired()) {
+            found.TimedOut = true;
+            return found;
+        }
+        const std::optional<std::string> text = ReadChecksumListFile(canonicalFolder, name);
+        if (!text)
+            continue;
+        const size_t index = found.Lists.size();
+        const bool madeForFile = rank == OwnChecksumListRank;
+        const bool sfv = IsSfvListName(name);
+        // A clearsigned list's armour is no line of it; a broken one still counts if it names the file.
+        const bool clearsigned = HoldsClearsignedMessage(*text);
+        const std::optional<std::string> body = clearsigned ? ClearsignedBody(*text) : std::nullopt;
+        std::vector<TPublishedLine> lines =
+            LinesNaming(body ? *body : *text, fileName, index, sfv, madeForFile);
+        if (lines.empty())
+            continue;
+        TPublishedList list{name, madeForFile,
+                            VerifyListSignature(canonicalFolder, name, *text, deadline, setup)};
+        if (Unreadably(list.Signature.State)) {
+            lines.clear();
+        } else if (list.Signature.Clearsigned && !list.Signature.SignedText.empty()) {
+            // The lines GnuPG verified, rather than those read around it.
+            lines = LinesNaming(list.Signature.SignedText, fileName, index, sfv, madeForFile);
+        }
+        found.Lists.push_back(std::move(list));
+        for (TPublishedLine& line : lines)
+            found.Lines.push_back(std::move(line));
+    }
+    return found;
+}
+
+TPublishedWeighing WeighPublishedDigests(const TPublishedDigests& found, const TAlgorithmSet& ticked)
+{
+    TPublishedWeighing weighing;
+    if (found.TimedOut) {
+        weighing.Outcome = TWeighingOutcome::TimedOut;
+        return weighing;
+    }
+    for (size_t i = 0; i < found.Lists.size(); ++i) {
+        if (Unreadably(found.Lists[i].Signature.State)) {
+            weighing.Outcome = TWeighingOutcome::BadlySigned;
+            weighing.BadList = i;
+            return weighing;
+        }
+    }
+    if (found.Lines.empty())
+        return weighing;
+
+    // Signed before unsigned, then stronger, then made for the file, then by list name and line.
+    const auto trust = [&](const TPublishedLine& line) {
+        const TPublishedList& list = found.Lists[line.List];
+        return std::make_tuple(SignedRank(list), AlgorithmCount - AlgorithmIndex(line.Algorithm),
+                               list.MadeForFile ? 0 : 1, std::string_view(list.Name), line.Line);
+    };
+    std::vector<size_t> order(found.Lines.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return trust(found.Lines[a]) < trust(found.Lines[b]); });
+
+    // Any two places that disagree on one algorithm: the most trusted line of it against the first other.
+    for (const size_t first : order) {
+        for (const size_t second : order) {
+            const TPublishedLine& a = found.Lines[first];
+            const TPublishedLine& b = found.Lines[second];
+            if (a.Algorithm == b.Algorithm && a.Hex != b.Hex) {
+                weighing.Outcome = TWeighingOutcome::Conflict;
+                weighing.First = first;
+                weighing.Second = second;
+                return weighing;
+            }
+        }
+    }
+
+    weighing.Outcome = TWeighingOutcome::Reference;
+    weighing.Reference = order.front();
+    for (size_t list = 0; list < found.Lists.size(); ++list) {
+        std::optional<TAlgorithm> strongest;
+        for (const TPublishedLine& line : found.Lines) {
+            if (line.List == list &&
+                (!strongest || AlgorithmIndex(line.Algorithm) > AlgorithmIndex(*strongest)))
+                strongest = line.Algorithm;
+        }
+        if (strongest)
+            weighing.Needed.set(AlgorithmIndex(*strongest));
+    }
+    weighing.ToTick = weighing.Needed & ~ticked;
+    return weighing;
+}
+
+TPublishedVerdict JudgeComputedDigests(const TPublishedDigests& found, const TPublishedWeighing& weighing,
+                                       const std::array<std::string, AlgorithmCount>& computed)
+{
+    if (weighing.Outcome != TWeighingOutcome::Reference)
+        return TPublishedVerdict::Nothing;
+    for (const TPublishedLine& line : found.Lines) {
+        const std::string& digest = computed[AlgorithmIndex(line.Algorithm)];
+        if (!digest.empty() && digest != line.Hex)
+            return TPublishedVerdict::Mismatch;
+    }
+    for (const TAlgorithm algorithm : AllAlgorithms) {
+        if (weighing.Needed.test(AlgorithmIndex(algorithm)) && computed[AlgorithmIndex(algorithm)].empty())
+            return TPublishedVerdict::Incomplete;
+    }
+    return TPublishedVerdict::Match;
+}
+
+} // namespace quorvel

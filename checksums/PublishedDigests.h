@@ -1,0 +1,82 @@
+// Every digest published beside a file, each list's signature, and how they weigh against each other.
+#pragma once
+
+#include "Algorithms.h"
+#include "ListSignature.h"
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+struct TPublishedList
+{
+    std::string Name;         // as bytes, in the file's folder
+    bool MadeForFile = false; // "<file>.sha256", "<file>.DIGESTS": the file's exact name, then an extension
+    TListSignature Signature;
+};
+
+struct TPublishedLine
+{
+    size_t List; // into TPublishedDigests::Lists
+    size_t Line; // 1-based, in the list as published (a clearsigned list: in its signed message)
+    TAlgorithm Algorithm;
+    std::string Hex; // lower case
+};
+
+struct TPublishedDigests
+{
+    bool TimedOut = false;             // the folder was too slow to read: nothing is known
+    std::vector<TPublishedList> Lists; // every list that names the file (or would, unreadably signed)
+    std::vector<TPublishedLine> Lines; // every digest they give for it
+};
+
+// Reads every list beside filePath (as FindPublishedDigest finds them, plus "<file>.DIGESTS"; a list
+// made for the file must carry its name exactly, case included) and keeps each digest that names the
+// file; the signature of each list that names it is checked (VerifyListSignature). A clearsigned list's
+// lines are those of its signed message. Bounded by the deadline, safe on any thread.
+TPublishedDigests CollectPublishedDigests(const std::string& filePath,
+                                          std::chrono::steady_clock::time_point deadline,
+                                          const TGnuPgSetup& setup = {});
+
+enum class TWeighingOutcome : uint8_t
+{
+    Reference,   // Reference is the digest to show
+    Conflict,    // two places give one algorithm different digests (First, Second): nothing is shown
+    BadlySigned, // a list's signature is bad or its armour broken (BadList): nothing from the folder counts
+    NotFound,    // no list names the file
+    TimedOut     // the folder was too slow to read
+};
+
+struct TPublishedWeighing
+{
+    TWeighingOutcome Outcome = TWeighingOutcome::NotFound;
+    size_t Reference = 0; // into Lines: from a signed list if any, the strongest algorithm there is
+    size_t First = 0;     // a conflict's line from the more trusted place
+    size_t Second = 0;    // and the line that disagrees with it
+    size_t BadList = 0;   // into Lists
+    // Each list's strongest algorithm: all of them computed and matching, or no green.
+    TAlgorithmSet Needed;
+    TAlgorithmSet ToTick; // Needed that is not ticked
+};
+
+// Decides from what was found which digest is the reference, whether places disagree, and what must
+// be ticked. Signed lists (good signature) come before unsigned ones, then stronger algorithms, then
+// lists made for the file, then the list's name and line.
+TPublishedWeighing WeighPublishedDigests(const TPublishedDigests& found, const TAlgorithmSet& ticked);
+
+enum class TPublishedVerdict : uint8_t
+{
+    Match,      // every needed algorithm computed, and no published digest of a computed one differs
+    Mismatch,   // a published digest of a computed algorithm differs, whatever the reference says
+    Incomplete, // nothing differs, but a needed algorithm was not computed
+    Nothing     // the weighing gave no reference
+};
+
+// computed: the file's digest per algorithm (lower-case hex, by AlgorithmIndex), empty when not computed.
+TPublishedVerdict JudgeComputedDigests(const TPublishedDigests& found, const TPublishedWeighing& weighing,
+                                       const std::array<std::string, AlgorithmCount>& computed);
+
+} // namespace quorvel

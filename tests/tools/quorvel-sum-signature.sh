@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# quorvel-sum -c --verify-signature: every signature state and every published form, against throwaway keys
+# (tests/checksums/signing-keys.sh) made once for the whole script; without the option, signatures change
+# nothing.
+# Usage: quorvel-sum-signature.sh QUORVEL_SUM SIGNING_KEYS_SCRIPT
+set -uo pipefail
+
+groups="all"
+# shellcheck source=sum-test-lib.sh
+source "$(dirname "$0")/sum-test-lib.sh" "$1" all
+keys_script=$(realpath "$2")
+keys="$work/keys"
+trap '"$keys_script" stop "$keys" 2>/dev/null; rm -rf "$work"' EXIT
+"$keys_script" make "$keys" || exit 1
+export GNUPGHOME="$keys/keyring"
+
+abc_sha256=ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad
+sign() { "$keys_script" sign "$keys" "$@" || fail "could not sign with $1"; }
+grouped() { "$keys_script" fingerprint "$keys" "$1" | sed -E 's/(....)/\1 /g; s/ $//'; }
+
+# expect LABEL STATUS STDOUT STDERR-PATTERN LIST [OPTION...]: runs quorvel-sum -c --verify-signature in the
+# case's folder; STDOUT is matched exactly, STDERR-PATTERN as an extended regular expression (empty: nothing
+# may be written).
+expect() {
+    local label=$1 status=$2 out=$3 pattern=$4 list=$5
+    shift 5
+    local actual_out actual_status
+    actual_out=$("$sum" -c --verify-signature "$@" "$list" 2>"$work/stderr")
+    actual_status=$?
+    [[ $actual_status == "$status" ]] || fail "$label: exit status $actual_status, not $status"
+    [[ $actual_out == "$out" ]] || fail "$label: standard output '$actual_out', not '$out'"
+    if [[ -z $pattern ]]; then
+        [[ ! -s $work/stderr ]] || fail "$label: standard error '$(cat "$work/stderr")' is not empty"
+        return
+    fi
+    grep -Eq -- "$pattern" "$work/stderr" || fail "$label: standard error '$(cat "$work/stderr")' lacks /$pattern/"
+}
+
+# A folder as a distribution publishes it: the image, its list, and (made by the case) the signature.
+new_folder() {
+    rm -rf "$work/case"
+    mkdir "$work/case" && cd "$work/case" || exit 1
+    printf 'abc' >abc.iso
+    printf '%s  abc.iso\n%064d  other.iso\n' "$abc_sha256" 1 >SHA256SUMS.signed
+    printf '%s  abc.iso\n' "$abc_sha256" >SHA256SUMS
+}
+
+group_all() {
+    local role status out pattern
+    # The states, with a detached SHA256SUMS.sig; a failing list checks none of its lines.
+    while read -r role status pattern; do
+        new_folder
+        sign "$role" detach-sign SHA256SUMS SHA256SUMS.sig
+        out=""
+        [[ $status == 0 ]] && out="abc.iso: OK"
+        expect "$role" "$status" "$out" "^quorvel-sum: SHA256SUMS: ${pattern//FPR/$(grouped "$role")}\$" SHA256SUMS
+    done <<'ROWS'
+certified 0 good signature from Publisher Certified <certified@example\.org>, key FPR \(certified\)
+uncertified 0 good signature from Publisher Uncertified <uncertified@example\.org>, key FPR, not certified in your keyring: compare this fingerprint with the one the publisher shows
+missing 1 signed by key FPR, which is not in your keyring; fetch it with 'gpg --recv-keys [0-9A-F]{40}' and compare its fingerprint with the one the publisher shows
+expired 1 signature from Publisher Expired <expired@example\.org>, key FPR, which has expired
+revoked 1 signature from Publisher Revoked <revoked@example\.org>, key FPR, which its owner revoked
+ROWS
+
+    new_folder
+    sign certified detach-sign SHA256SUMS SHA256SUMS.sig
+    printf '%064d  abc.iso\n' 0 >SHA256SUMS
+    expect "changed after signing" 1 "" "SHA256SUMS: BAD signature from Publisher Certified .*: the list was changed after it was signed" SHA256SUMS
+    # Without the option a signature changes nothing: coreutils' outcome.
+    "$sum" -c SHA256SUMS >/dev/null 2>&1
+    [[ $? == 1 ]] || fail "without --verify-signature: the mismatch is not reported as coreutils does"
+
+    new_folder
+    expect "unsigned" 1 "" "^quorvel-sum: SHA256SUMS: no signature: neither clearsigned nor beside it" SHA256SUMS
+    printf 'not a signature\n' >SHA256SUMS.gpg
+    expect "no signature in the .gpg" 1 "" "^quorvel-sum: SHA256SUMS\.gpg: no signature can be read from it" SHA256SUMS
+    "$sum" -c SHA256SUMS >/dev/null 2>"$work/stderr"
+    [[ $? == 0 && ! -s $work/stderr ]] || fail "without --verify-signature: the signature file is not ignored"
+
+    # Every name a detached signature goes by; --status leaves a good signature unsaid.
+    local suffix
+    for suffix in .gpg .sig .asc .sign; do
+        new_folder
+        sign certified detach-sign SHA256SUMS "SHA256SUMS$suffix"
+        expect "detached $suffix" 0 "abc.iso: OK" "good signature" SHA256SUMS
+        expect "detached $suffix, --status" 0 "" "" SHA256SUMS --status
+    done
+
+    # Fedora: BSD lines in a clearsigned list; its armour lines are not improperly formatted.
+    new_folder
+    printf '# abc.iso: 3 bytes\nSHA256 (abc.iso) = %s\n' "$abc_sha256" >CHECKSUM.txt
+    sign certified clearsign CHECKSUM.txt Fedora-CHECKSUM
+    expect "fedora clearsigned" 0 "abc.iso: OK" "^quorvel-sum: Fedora-CHECKSUM: good signature[^\n]*\$" Fedora-CHECKSUM --warn --strict
+    [[ $(wc -l <"$work/stderr") == 1 ]] || fail "fedora clearsigned: armour lines reported: $(cat "$work/stderr")"
+    expect "fedora clearsigned on standard input" 0 "abc.iso: OK" "standard input'?: good signature" - <Fedora-CHECKSUM
+    sed 's/= ba78/= 0a78/' Fedora-CHECKSUM >Fedora-CHECKSUM.changed
+    expect "fedora changed after signing" 1 "" "BAD signature" Fedora-CHECKSUM.changed
+    { printf 'SHA256 (abc.iso) = %064d\n' 0; cat Fedora-CHECKSUM; } >Fedora-CHECKSUM.added
+    expect "fedora with a line added before" 1 "" "Fedora-CHECKSUM\.added: lines stand outside its signed message" Fedora-CHECKSUM.added
+    # Without the option the armour lines are improperly formatted lines, as sha256sum finds them.
+    "$sum" -c -a sha256 --strict Fedora-CHECKSUM >"$work/ours" 2>/dev/null
+    local ours=$?
+    sha256sum -c --strict Fedora-CHECKSUM >"$work/theirs" 2>/dev/null
+    [[ $ours == "$?" ]] || fail "clearsigned without --verify-signature: exit status differs from sha256sum"
+    same "clearsigned without --verify-signature: standard output" "$work/theirs" "$work/ours"
+
+    # Qubes: one file's four digests, clearsigned.
+    new_folder
+    {
+        md5sum --tag abc.iso
+        sha1sum --tag abc.iso
+        sha256sum --tag abc.iso
+        sha512sum --tag abc.iso
+    } >digests
+    sign uncertified clearsign digests abc.iso.DIGESTS
+    expect "qubes clearsigned" 0 $'abc.iso: OK\nabc.iso: OK\nabc.iso: OK\nabc.iso: OK' "not certified" abc.iso.DIGESTS
+}
+
+run_group

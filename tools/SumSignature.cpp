@@ -1,0 +1,110 @@
+// Signature lines of quorvel-sum, worded as its other messages, and the list read whole for GnuPG.
+#include "SumSignature.h"
+
+#include "LineOutput.h"
+#include "NameQuoting.h"
+#include "SumFormat.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace quorvel {
+namespace {
+
+// "Name <e-mail>, key XXXX XXXX ...": every part from the key is shown as text, controls escaped.
+std::string Signer(const TListSignature& signature)
+{
+    std::string signer = TerminalEscapedName(signature.SignerName);
+    if (!signature.SignerEmail.empty())
+        signer += (signer.empty() ? "<" : " <") + TerminalEscapedName(signature.SignerEmail) + ">";
+    if (!signer.empty())
+        signer += ", ";
+    return signer + "key " + TerminalEscapedName(GroupedFingerprint(signature.Fingerprint));
+}
+
+// The list's folder with every link resolved, and the list's name in it; an empty folder for a pipe.
+std::pair<std::string, std::string> FolderAndName(const std::string& listPath)
+{
+    if (listPath == "-")
+        return {};
+    const size_t slash = listPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : listPath.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved) == nullptr)
+        return {};
+    return {resolved, slash == std::string::npos ? listPath : listPath.substr(slash + 1)};
+}
+
+} // namespace
+
+std::string SignatureLine(std::string_view shownList, const TListSignature& signature)
+{
+    const std::string list(shownList);
+    switch (signature.State) {
+    case TListSignatureState::Certified:
+        return list + ": good signature from " + Signer(signature) + " (certified)";
+    case TListSignatureState::NotCertified:
+        return list + ": good signature from " + Signer(signature) +
+               ", not certified in your keyring: compare this fingerprint with the one the publisher shows";
+    case TListSignatureState::KeyMissing: {
+        const std::string fetch = KeyFetchCommand(signature.Fingerprint);
+        return list + ": signed by " + Signer(signature) + ", which is not in your keyring" +
+               (fetch.empty() ? "" : "; fetch it with '" + fetch + "'") +
+               " and compare its fingerprint with the one the publisher shows";
+    }
+    case TListSignatureState::Bad:
+        return list + ": BAD signature from " + Signer(signature) +
+               ": the list was changed after it was signed";
+    case TListSignatureState::KeyExpired:
+        return list + ": signature from " + Signer(signature) + ", which has expired";
+    case TListSignatureState::KeyRevoked:
+        return list + ": signature from " + Signer(signature) + ", which its owner revoked";
+    case TListSignatureState::Malformed:
+        return signature.Clearsigned
+                   ? list + ": lines stand outside its signed message, or its armour is broken"
+                   : MessageName(signature.SignatureName) + ": no signature can be read from it";
+    case TListSignatureState::Unsigned:
+        return list + ": no signature: neither clearsigned nor beside it as .gpg, .sig, .asc or .sign";
+    case TListSignatureState::NotChecked:
+        return list + ": signature not checked: GnuPG is not usable";
+    case TListSignatureState::TimedOut:
+        return list + ": signature not checked: GnuPG did not answer within " +
+               std::to_string(SignatureCheckBound.count()) + " seconds";
+    }
+    return list;
+}
+
+std::optional<std::string> SignedListText(const std::string& listPath, std::string_view shownList,
+                                          std::FILE* source, bool quiet)
+{
+    const std::string prefix = std::string(SumProgramName) + ": ";
+    std::string text;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, source)) > 0) {
+        text.append(buffer, got);
+        if (text.size() > SignedListSizeLimit) {
+            StandardError().Write(prefix + std::string(shownList) +
+                                  ": too large to have its signature checked\n");
+            return std::nullopt;
+        }
+    }
+    if (std::ferror(source) != 0) {
+        StandardError().Write(prefix + std::string(shownList) + ": read error\n");
+        return std::nullopt;
+    }
+
+    const auto [folder, name] = FolderAndName(listPath);
+    TListSignature signature =
+        VerifyListSignature(folder, name, text, std::chrono::steady_clock::now() + SignatureCheckBound);
+    const bool good = IsGoodListSignature(signature.State);
+    if (!good || !quiet)
+        StandardError().Write(prefix + SignatureLine(shownList, signature) + "\n");
+    if (!good)
+        return std::nullopt;
+    return signature.Clearsigned ? std::move(signature.SignedText) : std::move(text);
+}
+
+} // namespace quorvel
