@@ -170,12 +170,16 @@ TEST_P(KernelTable, Crc32InRandomPiecesMatchesOneCall)
 INSTANTIATE_TEST_SUITE_P(Available, KernelTable, testing::Range(size_t{0}, AvailableKernels().size()),
                          KernelTableName);
 
-// Every algorithm has its kernel, of its kind: a fold for CRC-32, a compression for the others.
+// Every algorithm has its kernel, of the kind its portable kernel is (a fold or a compression), and the
+// portable back end has exactly one of the two for each.
 bool Complete(const TKernels& kernels)
 {
     for (const TAlgorithm algorithm : AllAlgorithms) {
-        const bool crc = algorithm == TAlgorithm::Crc32;
-        if ((kernels[algorithm].Fold != nullptr) != crc || (kernels[algorithm].Compress != nullptr) == crc)
+        const TKernel& portable = PortableKernels()[algorithm];
+        const TKernel& kernel = kernels[algorithm];
+        if ((portable.Fold != nullptr) == (portable.Compress != nullptr) ||
+            (kernel.Fold != nullptr) != (portable.Fold != nullptr) ||
+            (kernel.Compress != nullptr) != (portable.Compress != nullptr))
             return false;
     }
     return true;
