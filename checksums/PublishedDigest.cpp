@@ -5,6 +5,7 @@
 #include "ChecksumList.h"
 #include "ChecksumListFile.h"
 #include "ChecksumListNames.h"
+#include "DigestsNamingFile.h"
 #include "HexText.h"
 
 #include <algorithm>
@@ -34,30 +35,6 @@ struct TDirCloser
 bool Expired(std::chrono::steady_clock::time_point deadline)
 {
     return std::chrono::steady_clock::now() >= deadline;
-}
-
-bool NamesFile(std::string_view listed, std::string_view fileName)
-{
-    if (listed.substr(0, 2) == "./")
-        listed.remove_prefix(2);
-    return listed == fileName;
-}
-
-// The algorithm and lower-case hex of a line that holds a digest alone.
-std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
-{
-    if (firstLine && line.substr(0, 3) == "\xEF\xBB\xBF")
-        line.remove_prefix(3);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-        line.remove_prefix(1);
-    if (line.empty() || !std::all_of(line.begin(), line.end(), IsHexDigit))
-        return std::nullopt;
-    const auto algorithm = AlgorithmOfHexDigits(line.size());
-    if (!algorithm)
-        return std::nullopt;
-    return std::make_pair(*algorithm, LowerHex(line));
 }
 
 } // namespace
@@ -117,25 +94,9 @@ void TPublishedDigestChoice::AddList(int rank, const std::string& listName, std:
 {
     const size_t listIndex = listNames_.size();
     listNames_.push_back(listName);
-    TChecksumLineRules rules;
-    rules.SfvFirst = IsSfvListName(listName);
-    TChecksumListLines lines(rules, TAlgorithmSet().set());
-    size_t start = 0;
-    for (size_t number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view lineText = text.substr(start, end - start);
-        TChecksumLine line = lines.Read(lineText);
-        if (line.Kind == TChecksumLineKind::Entry && NamesFile(line.Entry.Name, fileName_))
-            found_.push_back({listIndex, number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
-        // A list made for the file names it already: many hold the bare digest and nothing else.
-        if (line.Kind == TChecksumLineKind::Improper && rank == OwnChecksumListRank) {
-            if (auto bare = BareDigest(lineText, number == 1))
-                found_.push_back({listIndex, number, bare->first, std::move(bare->second)});
-        }
-        start = end + 1;
-    }
+    for (TDigestNamingFile& digest :
+         DigestsNamingFile(text, fileName_, IsSfvListName(listName), rank == OwnChecksumListRank))
+        found_.push_back({listIndex, digest.Line, digest.Algorithm, std::move(digest.Hex)});
 }
 
 TPublishedDigest TPublishedDigestChoice::Result() const

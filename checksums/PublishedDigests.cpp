@@ -5,6 +5,7 @@
 #include "ChecksumListFile.h"
 #include "ChecksumListNames.h"
 #include "ClearsignedList.h"
+#include "DigestsNamingFile.h"
 #include "HexText.h"
 
 #include <algorithm>
@@ -49,53 +50,13 @@ std::optional<int> PublishedListRank(std::string_view fileName, std::string_view
     return rank == FolderChecksumListRank ? rank : std::nullopt;
 }
 
-bool NamesFile(std::string_view listed, std::string_view fileName)
-{
-    if (listed.substr(0, 2) == "./")
-        listed.remove_prefix(2);
-    return listed == fileName;
-}
-
-// The algorithm and lower-case hex of a line that holds a digest alone.
-std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
-{
-    if (firstLine && line.substr(0, 3) == "\xEF\xBB\xBF")
-        line.remove_prefix(3);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-        line.remove_prefix(1);
-    if (line.empty() || !std::all_of(line.begin(), line.end(), IsHexDigit))
-        return std::nullopt;
-    const auto algorithm = AlgorithmOfHexDigits(line.size());
-    if (!algorithm)
-        return std::nullopt;
-    return std::make_pair(*algorithm, LowerHex(line));
-}
-
 // Every digest the text gives for the file; in a list made for it, digests alone count too.
 std::vector<TPublishedLine> LinesNaming(std::string_view text, std::string_view fileName, size_t list,
                                         bool sfv, bool madeForFile)
 {
     std::vector<TPublishedLine> found;
-    TChecksumLineRules rules;
-    rules.SfvFirst = sfv;
-    TChecksumListLines lines(rules, TAlgorithmSet().set());
-    size_t start = 0;
-    for (size_t number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view lineText = text.substr(start, end - start);
-        TChecksumLine line = lines.Read(lineText);
-        if (line.Kind == TChecksumLineKind::Entry && NamesFile(line.Entry.Name, fileName))
-            found.push_back({list, number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
-        if (line.Kind == TChecksumLineKind::Improper && madeForFile) {
-            if (auto bare = BareDigest(lineText, number == 1))
-                found.push_back({list, number, bare->first, std::move(bare->second)});
-        }
-        start = end + 1;
-    }
+    for (TDigestNamingFile& digest : DigestsNamingFile(text, fileName, sfv, madeForFile))
+        found.push_back({list, digest.Line, digest.Algorithm, std::move(digest.Hex)});
     return found;
 }
 

@@ -61,6 +61,22 @@ const TKernels* FindBackEnd(std::span<const TKernels> backEnds, std::string_view
 
 } // namespace
 
+std::vector<TKernels> StackBackEnds(const TKernels& portable, uint32_t has, std::span<const TBackEndRow> rows)
+{
+    std::vector<TKernels> backEnds{portable};
+    for (const TBackEndRow& row : rows) {
+        if ((has & row.Needs) != row.Needs)
+            continue;
+        TKernels kernels = backEnds.back();
+        kernels.Name = row.Name;
+        for (std::size_t i = 0; i < AlgorithmCount; ++i)
+            if (row.Replaces[i])
+                kernels.Of[i] = row.Replaces[i];
+        backEnds.push_back(kernels);
+    }
+    return backEnds;
+}
+
 const TKernels& PortableKernels()
 {
     static const TKernels kernels = [] {

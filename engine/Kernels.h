@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -54,6 +55,20 @@ constexpr std::array<TKernel, AlgorithmCount> KernelsOf(std::initializer_list<TK
         of[AlgorithmIndex(k.Algorithm)] = k.Kernel;
     return of;
 }
+
+// A row of an instruction set's back ends: its name (says what the kernels use), the CPU feature bits it
+// needs, and the kernels it brings (the others stay as the row before left them).
+struct TBackEndRow
+{
+    const char* Name;
+    uint32_t Needs;
+    std::array<TKernel, AlgorithmCount> Replaces;
+};
+
+// The portable back end first, then one back end per row (narrowest first) whose needs are all in has,
+// each the one before with the row's kernels in place.
+std::vector<TKernels> StackBackEnds(const TKernels& portable, uint32_t has,
+                                    std::span<const TBackEndRow> rows);
 
 // The portable back end, written from the standards; always available.
 const TKernels& PortableKernels();

@@ -7,13 +7,6 @@
 namespace quorvel::arm64 {
 namespace {
 
-struct TBackEndRow
-{
-    const char* Name;                             // says what the kernels use
-    uint32_t Needs;                               // TCpuFeature bits
-    std::array<TKernel, AlgorithmCount> Replaces; // the kernels it brings; the others stay as before
-};
-
 // Narrowest first. No preferences per core: each row's kernel beats the one it replaces on every
 // core that has its instructions, so the widest back end is the choice.
 const TBackEndRow Rows[] = {
@@ -27,27 +20,11 @@ const TBackEndRow Rows[] = {
     {"armv8.2-sha512", Sha512, KernelsOf({{TAlgorithm::Sha512, SHA512CompressBlocksArmv8}})},
 };
 
-void Overlay(TKernels& kernels, const std::array<TKernel, AlgorithmCount>& replaces)
-{
-    for (std::size_t i = 0; i < AlgorithmCount; ++i)
-        if (replaces[i])
-            kernels.Of[i] = replaces[i];
-}
-
 } // namespace
 
 std::vector<TKernels> BackEnds(const TKernels& portable, uint32_t has)
 {
-    std::vector<TKernels> backEnds{portable};
-    for (const TBackEndRow& row : Rows) {
-        if ((has & row.Needs) != row.Needs)
-            continue;
-        TKernels kernels = backEnds.back();
-        kernels.Name = row.Name;
-        Overlay(kernels, row.Replaces);
-        backEnds.push_back(kernels);
-    }
-    return backEnds;
+    return StackBackEnds(portable, has, Rows);
 }
 
 } // namespace quorvel::arm64

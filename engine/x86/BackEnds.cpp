@@ -6,13 +6,6 @@
 namespace quorvel::x86 {
 namespace {
 
-struct TBackEndRow
-{
-    const char* Name;                             // says what the kernels use
-    uint32_t Needs;                               // TCpuFeature bits
-    std::array<TKernel, AlgorithmCount> Replaces; // the kernels it brings; the others stay as before
-};
-
 using enum TAlgorithm;
 
 // Narrowest first: a row may rely on kernels an earlier row brought (the 512-bit CRC hands its
@@ -48,27 +41,11 @@ const TPreferenceRow Preferences[] = {
     {TCpuVendor::Amd, 0x19, Sha512, "avx512-bmi2-loop"},
 };
 
-void Overlay(TKernels& kernels, const std::array<TKernel, AlgorithmCount>& replaces)
-{
-    for (std::size_t i = 0; i < AlgorithmCount; ++i)
-        if (replaces[i])
-            kernels.Of[i] = replaces[i];
-}
-
 } // namespace
 
 std::vector<TKernels> BackEnds(const TKernels& portable, uint32_t has)
 {
-    std::vector<TKernels> backEnds{portable};
-    for (const TBackEndRow& row : Rows) {
-        if ((has & row.Needs) != row.Needs)
-            continue;
-        TKernels kernels = backEnds.back();
-        kernels.Name = row.Name;
-        Overlay(kernels, row.Replaces);
-        backEnds.push_back(kernels);
-    }
-    return backEnds;
+    return StackBackEnds(portable, has, Rows);
 }
 
 TPreferredBackEnds PreferredBackEnds(const TCpuFeatures& cpu)

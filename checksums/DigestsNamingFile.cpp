@@ -1,0 +1,66 @@
+// The digests one checksum list gives for one file.
+#include "DigestsNamingFile.h"
+
+#include "ChecksumList.h"
+#include "HexText.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace quorvel {
+namespace {
+
+bool NamesFile(std::string_view listed, std::string_view fileName)
+{
+    if (listed.substr(0, 2) == "./")
+        listed.remove_prefix(2);
+    return listed == fileName;
+}
+
+// The algorithm and lower-case hex of a line that holds a digest alone.
+std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
+{
+    if (firstLine && line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    if (line.empty() || !std::all_of(line.begin(), line.end(), IsHexDigit))
+        return std::nullopt;
+    const auto algorithm = AlgorithmOfHexDigits(line.size());
+    if (!algorithm)
+        return std::nullopt;
+    return std::make_pair(*algorithm, LowerHex(line));
+}
+
+} // namespace
+
+std::vector<TDigestNamingFile> DigestsNamingFile(std::string_view text, std::string_view fileName,
+                                                 bool sfvList, bool madeForFile)
+{
+    std::vector<TDigestNamingFile> found;
+    TChecksumLineRules rules;
+    rules.SfvFirst = sfvList;
+    TChecksumListLines lines(rules, TAlgorithmSet().set());
+    size_t start = 0;
+    for (size_t number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view lineText = text.substr(start, end - start);
+        TChecksumLine line = lines.Read(lineText);
+        if (line.Kind == TChecksumLineKind::Entry && NamesFile(line.Entry.Name, fileName))
+            found.push_back({number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
+        // A list made for the file names it already: many hold the bare digest and nothing else.
+        if (line.Kind == TChecksumLineKind::Improper && madeForFile) {
+            if (auto bare = BareDigest(lineText, number == 1))
+                found.push_back({number, bare->first, std::move(bare->second)});
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
+} // namespace quorvel
