@@ -57,16 +57,16 @@ private:
 struct BlockAlgorithm
 {
     const TDigestAlgorithm& descriptor;
-    CompressBlocksFn TKernels::*kernel;
+    TAlgorithm id;  // its kernel slot
     int stateWords; // 32-bit words of the chaining value
     bool littleEndian;
 };
 
 const BlockAlgorithm BlockAlgorithms[] = {
-    {MD5Descriptor, &TKernels::MD5, 4, true},
-    {SHA1Descriptor, &TKernels::SHA1, 5, false},
-    {SHA256Descriptor, &TKernels::SHA256, 8, false},
-    {SHA512Descriptor, &TKernels::SHA512, 16, false},
+    {MD5Descriptor, TAlgorithm::Md5, 4, true},
+    {SHA1Descriptor, TAlgorithm::Sha1, 5, false},
+    {SHA256Descriptor, TAlgorithm::Sha256, 8, false},
+    {SHA512Descriptor, TAlgorithm::Sha512, 16, false},
 };
 
 // The message with its padding and its bit length, as the standards append them.
@@ -126,9 +126,9 @@ void CheckBlockAlgorithm(const BlockAlgorithm& algorithm, const std::vector<uint
         uint32_t state[16];
         std::memcpy(state, initialState, sizeof state);
         // Two calls, so that a back end's multi-block loop also starts from a state it did not build.
-        (kernels.*algorithm.kernel)(state, padded.data(), cutBlocks);
-        (kernels.*algorithm.kernel)(state, padded.data() + cutBlocks * descriptor.BlockLength,
-                                    blocks - cutBlocks);
+        kernels[algorithm.id].Compress(state, padded.data(), cutBlocks);
+        kernels[algorithm.id].Compress(state, padded.data() + cutBlocks * descriptor.BlockLength,
+                                       blocks - cutBlocks);
         if (&kernels == &AvailableKernels().front())
             std::memcpy(reference, state, sizeof reference);
         else if (std::memcmp(state, reference, size_t(algorithm.stateWords) * 4) != 0)
