@@ -40,11 +40,12 @@ constexpr std::array<TAlgorithmRoutines, AlgorithmCount> Routines = {{
      SHA512CompressBlocksPortable},
 }};
 
-// A row missing here would leave its algorithm without routines.
+// A row missing here would leave its algorithm without routines: the rows after it would stand at the
+// wrong index. (Function addresses are no constants under the sanitizers, so the routines themselves are
+// checked by the engine's tests.)
 static_assert([] {
     for (std::size_t i = 0; i < AlgorithmCount; ++i)
-        if (AlgorithmIndex(Routines[i].Id) != i || Routines[i].DigestFile == nullptr ||
-            Routines[i].Portable == TKernel{})
+        if (AlgorithmIndex(Routines[i].Id) != i)
             return false;
     return true;
 }());
