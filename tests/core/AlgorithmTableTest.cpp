@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +62,21 @@ std::string TagOrder()
     return list;
 }
 
+// Whether the manual page sets the word in bold on a line of its own (".B word" or ".BR word ...").
+bool NamesAsManualWord(const std::string& manual, const std::string& word)
+{
+    for (const std::string_view macro : {"\n.B ", "\n.BR "}) {
+        const std::string start = Joined({macro, word});
+        for (size_t at = manual.find(start); at != std::string::npos; at = manual.find(start, at + 1)) {
+            const size_t after = at + start.size();
+            if (after == manual.size() ||
+                std::string_view(" ,.\n").find(manual[after]) != std::string_view::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(AlgorithmTable, QuorvelSumTextsNameEveryRow)
 {
     const std::string usage = FileText(QUORVEL_SOURCE_DIR "/tools/SumUsage.cpp");
@@ -78,18 +92,24 @@ TEST(AlgorithmTable, QuorvelSumTextsNameEveryRow)
     EXPECT_NE(manual.find(Joined({"in the order ", order, "."})), std::string::npos) << order;
     for (const TAlgorithmRow& row : AlgorithmTable) {
         const std::string lower = Lower(row.Tag);
-        EXPECT_TRUE(std::regex_search(manual, std::regex(Joined({"\n\\.BR? ", lower, "( |,|\\.|\n)"}))))
-            << row.Tag;
+        EXPECT_TRUE(NamesAsManualWord(manual, lower)) << row.Tag;
     }
 
     const std::string completion = FileText(QUORVEL_SOURCE_DIR "/resources/quorvel-sum.bash-completion");
-    std::smatch words;
-    ASSERT_TRUE(
-        std::regex_search(completion, words, std::regex("--algorithm\\)\\s*\n[^\n]*compgen -W '([^']*)'")));
+    const size_t option = completion.find("--algorithm)");
+    ASSERT_NE(option, std::string::npos);
+    const size_t wordsStart = completion.find("compgen -W '", option);
+    ASSERT_NE(wordsStart, std::string::npos);
+    // The words belong to the option's branch: on the line after it.
+    ASSERT_LE(std::count(completion.begin() + static_cast<std::ptrdiff_t>(option),
+                         completion.begin() + static_cast<std::ptrdiff_t>(wordsStart), '\n'),
+              1);
+    const size_t first = wordsStart + std::string_view("compgen -W '").size();
+    const std::string words = completion.substr(first, completion.find('\'', first) - first);
     std::string expected;
     for (const TAlgorithmRow& row : AlgorithmTable)
         expected.append(expected.empty() ? "" : " ").append(Lower(row.Tag));
-    EXPECT_EQ(words[1].str(), expected);
+    EXPECT_EQ(words, expected);
 }
 
 // What the checksum lists and pasted references rely on: tags and their aliases name one row each, and
