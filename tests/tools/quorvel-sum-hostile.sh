@@ -167,8 +167,18 @@ change_while_read() {
     esac
 }
 
+# AddressSanitizer reserves terabytes of address space and reads files of its own at start-up: no memory
+# limit fits it, and a tracer's count of reads is not the program's. The plain build runs these groups.
+sanitizer_build() {
+    ldd "$sum" 2>/dev/null | grep -q libasan
+}
+
 group_changing() {
     cd "$work" || exit 1
+    if sanitizer_build; then
+        skip "a sanitizer build: its own reads shift the traced read count"
+        return
+    fi
     if ! strace -f -qq -o /dev/null true 2>/dev/null; then
         skip "strace cannot trace here, so no change can be timed within a read"
         return
@@ -197,6 +207,10 @@ group_endless() {
 # read as it streams, one group of lines naming one file at a time.
 group_long() {
     cd "$work" || exit 1
+    if sanitizer_build; then
+        skip "a sanitizer build: no memory limit fits AddressSanitizer's reservations"
+        return
+    fi
     printf 'ok' >ok.txt
     local good bad
     good=$(sha256sum <ok.txt | cut -c1-64)
