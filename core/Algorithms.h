@@ -58,16 +58,72 @@ struct TAlgorithmRow
     std::string_view IntegrityPrefix;
     // A match alone does not protect against forgery: the window says so beside the verdict.
     bool Weak;
+    // Its box's key in the settings file ("SHA256=1"): stored files rely on it, so it never changes.
+    std::string_view SettingKey;
+    // Whether its box is ticked before any settings file says otherwise.
+    bool TickedByDefault;
+    // The hint of its copy button: a French text the catalogues translate ("Copier SHA-256").
+    const char* CopyHint;
 
     constexpr std::size_t HexDigits() const { return std::size_t{DigestBytes} * 2; }
 };
 
 inline constexpr std::array<TAlgorithmRow, AlgorithmCount> AlgorithmTable = {{
-    {TAlgorithm::Crc32, "CRC32", "CRC32", 4, "", {}, "", true},
-    {TAlgorithm::Md5, "MD5", "MD5", 16, "md5", {}, "", true},
-    {TAlgorithm::Sha1, "SHA-1", "SHA1", 20, "sha1", {"SHA-1"}, "", true},
-    {TAlgorithm::Sha256, "SHA-256", "SHA256", 32, "sha256", {"SHA-256", "SHA2-256"}, "sha256-", false},
-    {TAlgorithm::Sha512, "SHA-512", "SHA512", 64, "sha512", {"SHA-512", "SHA2-512"}, "sha512-", false},
+    {.Id = TAlgorithm::Crc32,
+     .ShownName = "CRC32",
+     .Tag = "CRC32",
+     .DigestBytes = 4,
+     .ListStem = "",
+     .TagAliases = {},
+     .IntegrityPrefix = "",
+     .Weak = true,
+     .SettingKey = "CRC32",
+     .TickedByDefault = true,
+     .CopyHint = "Copier CRC32"},
+    {.Id = TAlgorithm::Md5,
+     .ShownName = "MD5",
+     .Tag = "MD5",
+     .DigestBytes = 16,
+     .ListStem = "md5",
+     .TagAliases = {},
+     .IntegrityPrefix = "",
+     .Weak = true,
+     .SettingKey = "MD5",
+     .TickedByDefault = false,
+     .CopyHint = "Copier MD5"},
+    {.Id = TAlgorithm::Sha1,
+     .ShownName = "SHA-1",
+     .Tag = "SHA1",
+     .DigestBytes = 20,
+     .ListStem = "sha1",
+     .TagAliases = {"SHA-1"},
+     .IntegrityPrefix = "",
+     .Weak = true,
+     .SettingKey = "SHA1",
+     .TickedByDefault = false,
+     .CopyHint = "Copier SHA-1"},
+    {.Id = TAlgorithm::Sha256,
+     .ShownName = "SHA-256",
+     .Tag = "SHA256",
+     .DigestBytes = 32,
+     .ListStem = "sha256",
+     .TagAliases = {"SHA-256", "SHA2-256"},
+     .IntegrityPrefix = "sha256-",
+     .Weak = false,
+     .SettingKey = "SHA256",
+     .TickedByDefault = false,
+     .CopyHint = "Copier SHA-256"},
+    {.Id = TAlgorithm::Sha512,
+     .ShownName = "SHA-512",
+     .Tag = "SHA512",
+     .DigestBytes = 64,
+     .ListStem = "sha512",
+     .TagAliases = {"SHA-512", "SHA2-512"},
+     .IntegrityPrefix = "sha512-",
+     .Weak = false,
+     .SettingKey = "SHA512",
+     .TickedByDefault = false,
+     .CopyHint = "Copier SHA-512"},
 }};
 
 constexpr const TAlgorithmRow& AlgorithmRow(TAlgorithm algorithm)

@@ -7,6 +7,7 @@
 #include "Translation.h"
 
 #include <array>
+#include <string_view>
 
 namespace quorvel {
 namespace {
@@ -16,27 +17,57 @@ constexpr char VersionSection[] = "VERSION";
 constexpr char ProgramName[] = "Quorvel";
 constexpr char ProgramVersion[] = QUORVEL_VERSION;
 
-// An algorithm's box is stored under its tag.
-constexpr const char* TickedKey(TAlgorithm algorithm)
-{
-    return AlgorithmRow(algorithm).Tag.data();
-}
-
-constexpr auto Table = std::to_array<SettingEntry>({
+constexpr auto LeadingEntries = std::to_array<SettingEntry>({
     {OptionSection, "WRITEINI", &SettingsValues::WRITEINI, false},
     {OptionSection, "HINT", &SettingsValues::HINT, false},
     {OptionSection, "DIRECTORY", &SettingsValues::DIRECTORY, true},
     {OptionSection, "CTRLTOP", &SettingsValues::CTRLTOP, true},
-    {OptionSection, TickedKey(TAlgorithm::Crc32), &SettingsValues::CRC32, true},
-    {OptionSection, TickedKey(TAlgorithm::Md5), &SettingsValues::MD5, true},
-    {OptionSection, TickedKey(TAlgorithm::Sha1), &SettingsValues::SHA1, true},
-    {OptionSection, TickedKey(TAlgorithm::Sha256), &SettingsValues::SHA256, true},
-    {OptionSection, TickedKey(TAlgorithm::Sha512), &SettingsValues::SHA512, true},
+});
+
+constexpr auto TrailingEntries = std::to_array<SettingEntry>({
     {OptionSection, "GROUPS", &SettingsValues::GROUPS, true},
     {OptionSection, "MAJ", &SettingsValues::MAJ, true},
     {OptionSection, "BOLD", &SettingsValues::BOLD, true},
     {OptionSection, "DETECT", &SettingsValues::DETECT, true},
 });
+
+// The algorithms' boxes sit between the two, in table order: the order stored files have them in.
+constexpr auto Table = [] {
+    std::array<SettingEntry, LeadingEntries.size() + AlgorithmCount + TrailingEntries.size()> table{};
+    std::size_t next = 0;
+    for (const SettingEntry& entry : LeadingEntries)
+        table[next++] = entry;
+    for (const TAlgorithmRow& row : AlgorithmTable)
+        table[next++] = {OptionSection, row.SettingKey.data(), row.Id, true};
+    for (const SettingEntry& entry : TrailingEntries)
+        table[next++] = entry;
+    return table;
+}();
+
+// Two settings under one key would read each other's value.
+static_assert([] {
+    for (std::size_t i = 0; i < Table.size(); ++i)
+        for (std::size_t j = i + 1; j < Table.size(); ++j)
+            if (std::string_view(Table[i].section) == Table[j].section &&
+                std::string_view(Table[i].key) == Table[j].key)
+                return false;
+    return true;
+}());
+
+// Calls use with the value that member names in values.
+template <typename Values, typename Use>
+auto UseValue(Values& values, const decltype(SettingEntry::member)& member, Use use)
+{
+    return std::visit(
+        [&](auto named) {
+            if constexpr (std::is_same_v<decltype(named), TAlgorithm>) {
+                return use(values.Ticked[AlgorithmIndex(named)]);
+            } else {
+                return use(values.*named);
+            }
+        },
+        member);
+}
 
 constexpr int LastGroupsItem = 3;
 
@@ -57,19 +88,16 @@ void ReadSettings(const IniFile& file, SettingsValues& values)
     for (const SettingEntry& entry : Table) {
         const QString section = QString::fromLatin1(entry.section);
         const QString key = QString::fromLatin1(entry.key);
-        std::visit(
-            [&](auto member) {
-                auto& value = values.*member;
-                using Value = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<Value, bool>) {
-                    value = file.ReadBool(section, key, value);
-                } else if constexpr (std::is_same_v<Value, int>) {
-                    value = file.ReadInteger(section, key, value);
-                } else {
-                    value = file.ReadString(section, key, value);
-                }
-            },
-            entry.member);
+        UseValue(values, entry.member, [&](auto& value) {
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, bool>) {
+                value = file.ReadBool(section, key, value);
+            } else if constexpr (std::is_same_v<Value, int>) {
+                value = file.ReadInteger(section, key, value);
+            } else {
+                value = file.ReadString(section, key, value);
+            }
+        });
     }
 }
 
@@ -81,23 +109,20 @@ bool WriteSettings(IniFile& file, const SettingsValues& values)
         }
         const QString section = QString::fromLatin1(entry.section);
         const QString key = QString::fromLatin1(entry.key);
-        const bool written = std::visit(
-            [&](auto member) {
-                const auto& value = values.*member;
-                using Value = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<Value, bool>) {
-                    return file.WriteBool(section, key, value);
-                } else if constexpr (std::is_same_v<Value, int>) {
-                    return file.WriteInteger(section, key, value);
-                } else if (IniFile::CanHold(section, key, value)) {
-                    return file.WriteString(section, key, value);
-                } else {
-                    // A folder name with a line break fits no line of the file: the file keeps the value
-                    // it had, and the settings after this one are still saved.
-                    return true;
-                }
-            },
-            entry.member);
+        const bool written = UseValue(values, entry.member, [&](const auto& value) {
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, bool>) {
+                return file.WriteBool(section, key, value);
+            } else if constexpr (std::is_same_v<Value, int>) {
+                return file.WriteInteger(section, key, value);
+            } else if (IniFile::CanHold(section, key, value)) {
+                return file.WriteString(section, key, value);
+            } else {
+                // A folder name with a line break fits no line of the file: the file keeps the value
+                // it had, and the settings after this one are still saved.
+                return true;
+            }
+        });
         if (!written) {
             return false;
         }

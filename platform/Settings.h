@@ -2,10 +2,12 @@
 // and the load and save sequences that the window runs at start and at close.
 #pragma once
 
+#include "Algorithms.h"
 #include "FormPlacement.h"
 #include "IniFile.h"
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <span>
 #include <variant>
@@ -17,6 +19,14 @@ namespace quorvel {
 inline constexpr char SettingsFileName[] = "Quorvel.ini";
 inline constexpr char PlacementSection[] = "MAINFORM";
 
+// The algorithm boxes ticked before any settings file is read, as the algorithm table gives them.
+inline constexpr std::array<bool, AlgorithmCount> DefaultTicks = [] {
+    std::array<bool, AlgorithmCount> ticks{};
+    for (const TAlgorithmRow& row : AlgorithmTable)
+        ticks[AlgorithmIndex(row.Id)] = row.TickedByDefault;
+    return ticks;
+}();
+
 // The settings values, named after their keys; the member initialisers are the built-in defaults.
 struct SettingsValues
 {
@@ -24,11 +34,8 @@ struct SettingsValues
     bool HINT = true;      // tooltips shown; set only by the file itself
     QString DIRECTORY;     // LastDirectory: where the open dialog starts, kept exactly as stored
     bool CTRLTOP = false;  // window stays on top
-    bool CRC32 = true;     // algorithm boxes ticked
-    bool MD5 = false;
-    bool SHA1 = false;
-    bool SHA256 = false;
-    bool SHA512 = false;
+    // The algorithm boxes ticked, indexed by the algorithm; each stored under its row's setting key.
+    std::array<bool, AlgorithmCount> Ticked = DefaultTicks;
     int GROUPS = 0;     // grouping item: 0 none, 1 by 2, 2 by 4, 3 by 8; out-of-range values kept as read
     bool MAJ = false;   // upper case
     bool BOLD = false;  // bold results
@@ -38,13 +45,13 @@ struct SettingsValues
 // The process-wide values, owned by the main thread.
 inline SettingsValues Settings;
 
-// One row per setting, in the order they are read. Its type is that of the member it names; its default is
-// that member's initial value in SettingsValues.
+// One row per setting, in the order they are read. Its type is that of the value it names; its default is
+// that value's initial one in SettingsValues. An algorithm names its tick in SettingsValues::Ticked.
 struct SettingEntry
 {
     const char* section;
     const char* key;
-    std::variant<bool SettingsValues::*, int SettingsValues::*, QString SettingsValues::*> member;
+    std::variant<bool SettingsValues::*, int SettingsValues::*, QString SettingsValues::*, TAlgorithm> member;
     bool written; // false for the switches that only the file's owner sets
 };
 std::span<const SettingEntry> SettingsTable();

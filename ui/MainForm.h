@@ -101,15 +101,12 @@ public:
     TAlgorithmControls& Row(TAlgorithm algorithm) { return Rows_[AlgorithmIndex(algorithm)]; }
     const TAlgorithmControls& Row(TAlgorithm algorithm) const { return Rows_[AlgorithmIndex(algorithm)]; }
 
-    // What the design fixes for each row besides the engine's table: the colon's name, the copy button's
-    // hint, the setting of the box, the designed tick, and the window's entry points of that algorithm.
+    // What the design fixes for each row besides the algorithm table: the colon's name and the window's
+    // entry points of that algorithm.
     struct TAlgorithmDesign
     {
         TAlgorithm Id;
         const char* ColonName;
-        const char* CopyHint; // a string-table text
-        bool SettingsValues::*Setting;
-        bool TickedAtDesign;
         void (TMainForm::*Start)(QByteArray fileName);
         void (TMainForm::*Terminated)(const TJobResult& result);
         void (TMainForm::*CheckClick)();

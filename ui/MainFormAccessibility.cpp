@@ -35,7 +35,7 @@ void TMainForm::SetAccessibleTexts()
         {BTN_PasteCompare_, strings::PasteCompareHint},
     };
     for (const TAlgorithmDesign& design : AlgorithmDesign)
-        glyphButtons.append({Row(design.Id).Copy, design.CopyHint});
+        glyphButtons.append({Row(design.Id).Copy, AlgorithmRow(design.Id).CopyHint});
     for (const auto& [button, hint] : glyphButtons)
         Describe(button, LoadStr(hint), HintWithKeys(LoadStr(hint), ShortcutOf(button)));
     Describe(BTN_Calculate_, BTN_Calculate_->text(),

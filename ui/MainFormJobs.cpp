@@ -24,19 +24,16 @@
 namespace quorvel {
 
 const std::array<TMainForm::TAlgorithmDesign, AlgorithmCount> TMainForm::AlgorithmDesign = {{
-    {TAlgorithm::Crc32, "Label4", strings::CopyCRC32Hint, &SettingsValues::CRC32, true,
-     &TMainForm::StartCRC32, &TMainForm::CRC32Terminated, &TMainForm::CheckCRC32Click,
-     &TMainForm::BTN_CopyCRC32Click},
-    {TAlgorithm::Md5, "Label5", strings::CopyMD5Hint, &SettingsValues::MD5, false, &TMainForm::StartMD5,
-     &TMainForm::MD5Terminated, &TMainForm::CheckMD5Click, &TMainForm::BTN_CopyMD5Click},
-    {TAlgorithm::Sha1, "Label6", strings::CopySHA1Hint, &SettingsValues::SHA1, false, &TMainForm::StartSHA1,
-     &TMainForm::SHA1Terminated, &TMainForm::CheckSHA1Click, &TMainForm::BTN_CopySHA1Click},
-    {TAlgorithm::Sha256, "Label10", strings::CopySHA256Hint, &SettingsValues::SHA256, false,
-     &TMainForm::StartSHA256, &TMainForm::SHA256Terminated, &TMainForm::CheckSHA256Click,
-     &TMainForm::BTN_CopySHA256Click},
-    {TAlgorithm::Sha512, "Label11", strings::CopySHA512Hint, &SettingsValues::SHA512, false,
-     &TMainForm::StartSHA512, &TMainForm::SHA512Terminated, &TMainForm::CheckSHA512Click,
-     &TMainForm::BTN_CopySHA512Click},
+    {TAlgorithm::Crc32, "Label4", &TMainForm::StartCRC32, &TMainForm::CRC32Terminated,
+     &TMainForm::CheckCRC32Click, &TMainForm::BTN_CopyCRC32Click},
+    {TAlgorithm::Md5, "Label5", &TMainForm::StartMD5, &TMainForm::MD5Terminated, &TMainForm::CheckMD5Click,
+     &TMainForm::BTN_CopyMD5Click},
+    {TAlgorithm::Sha1, "Label6", &TMainForm::StartSHA1, &TMainForm::SHA1Terminated,
+     &TMainForm::CheckSHA1Click, &TMainForm::BTN_CopySHA1Click},
+    {TAlgorithm::Sha256, "Label10", &TMainForm::StartSHA256, &TMainForm::SHA256Terminated,
+     &TMainForm::CheckSHA256Click, &TMainForm::BTN_CopySHA256Click},
+    {TAlgorithm::Sha512, "Label11", &TMainForm::StartSHA512, &TMainForm::SHA512Terminated,
+     &TMainForm::CheckSHA512Click, &TMainForm::BTN_CopySHA512Click},
 }};
 
 bool TMainForm::JobsIdle()
@@ -143,7 +140,7 @@ void TMainForm::AlgorithmBoxClicked(TAlgorithm algorithm)
 {
     const TAlgorithmDesign& design = AlgorithmDesign[AlgorithmIndex(algorithm)];
     const TAlgorithmControls& row = Row(algorithm);
-    Settings.*design.Setting = row.Check->isChecked();
+    Settings.Ticked[AlgorithmIndex(algorithm)] = row.Check->isChecked();
     if (row.Check->isChecked() && !CurrentFile.isEmpty()) {
         row.Copy->setEnabled(false);
         (this->*design.Start)(CurrentFile);

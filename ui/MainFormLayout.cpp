@@ -296,7 +296,7 @@ void TMainForm::BuildAlgorithmColumn()
         Rows_[i].Check = MakeCheckBox(
             Panel1_, "Check" + tag,
             QString::fromLatin1(algorithm.ShownName.data(), qsizetype(algorithm.ShownName.size())),
-            QRect(10, 98 + 30 * int(i), 80, 17), AlgorithmDesign[i].TickedAtDesign);
+            QRect(10, 98 + 30 * int(i), 80, 17), algorithm.TickedByDefault);
     }
 }
 

@@ -133,7 +133,7 @@ void TMainForm::ApplySettings()
     ApplyStayOnTop();
     // A box or item whose state changes runs its click handler, exactly as a click would.
     for (std::size_t i = 0; i < AlgorithmCount; ++i)
-        Rows_[i].Check->setChecked(Settings.*AlgorithmDesign[i].Setting);
+        Rows_[i].Check->setChecked(Settings.Ticked[i]);
     GRP_Groups_->setItemIndex(GroupsItemIndex(Settings.GROUPS));
     CHK_Maj_->setChecked(Settings.MAJ);
     CHK_Bold_->setChecked(Settings.BOLD);

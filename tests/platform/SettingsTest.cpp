@@ -37,8 +37,9 @@ TEST_F(SettingsTest, FirstRunWithoutAFileKeepsDefaultsAndCreatesNothing)
     EXPECT_FALSE(Load(values).has_value());
     EXPECT_FALSE(values.WRITEINI);
     EXPECT_TRUE(values.HINT);
-    EXPECT_TRUE(values.CRC32);
-    EXPECT_FALSE(values.MD5 || values.SHA1 || values.SHA256 || values.SHA512);
+    EXPECT_TRUE(values.Ticked[AlgorithmIndex(TAlgorithm::Crc32)]);
+    for (TAlgorithm algorithm : {TAlgorithm::Md5, TAlgorithm::Sha1, TAlgorithm::Sha256, TAlgorithm::Sha512})
+        EXPECT_FALSE(values.Ticked[AlgorithmIndex(algorithm)]) << AlgorithmRow(algorithm).Tag;
     EXPECT_EQ(values.GROUPS, 0);
     EXPECT_FALSE(values.MAJ || values.BOLD || values.CTRLTOP);
     EXPECT_TRUE(values.DIRECTORY.isEmpty());
@@ -56,7 +57,7 @@ TEST_F(SettingsTest, FileWithOnlyTheSwitchGetsAllThreeSections)
     SettingsValues values;
     ASSERT_TRUE(Load(values).has_value());
     ASSERT_TRUE(values.WRITEINI);
-    values.SHA256 = true;
+    values.Ticked[AlgorithmIndex(TAlgorithm::Sha256)] = true;
     values.DIRECTORY = QStringLiteral("/home/é/");
     ASSERT_EQ(Save(values), SaveOutcome::Saved);
     EXPECT_EQ(ReadFile(),
@@ -71,7 +72,7 @@ TEST_F(SettingsTest, FileWithOnlyTheSwitchGetsAllThreeSections)
 
     SettingsValues reloaded;
     ASSERT_TRUE(Load(reloaded).has_value());
-    EXPECT_TRUE(reloaded.SHA256);
+    EXPECT_TRUE(reloaded.Ticked[AlgorithmIndex(TAlgorithm::Sha256)]);
     EXPECT_EQ(reloaded.DIRECTORY, values.DIRECTORY);
 }
 
@@ -115,7 +116,7 @@ TEST_F(SettingsTest, FileWithoutTheSwitchIsOnlyRead)
         SettingsValues values;
         ASSERT_TRUE(Load(values).has_value());
         EXPECT_FALSE(values.HINT);
-        EXPECT_TRUE(values.MD5);
+        EXPECT_TRUE(values.Ticked[AlgorithmIndex(TAlgorithm::Md5)]);
         EXPECT_EQ(values.GROUPS, 2);
         EXPECT_EQ(Save(values), SaveOutcome::NotWanted);
         EXPECT_EQ(ReadFile(), text);
@@ -128,8 +129,8 @@ TEST_F(SettingsTest, UnreadableValuesKeepTheCurrentOnes)
     SettingsValues values;
     values.GROUPS = 3;
     ASSERT_TRUE(Load(values).has_value());
-    EXPECT_TRUE(values.CRC32);
-    EXPECT_TRUE(values.MD5);
+    EXPECT_TRUE(values.Ticked[AlgorithmIndex(TAlgorithm::Crc32)]);
+    EXPECT_TRUE(values.Ticked[AlgorithmIndex(TAlgorithm::Md5)]);
     EXPECT_EQ(values.GROUPS, 3);
     EXPECT_FALSE(values.MAJ);
     EXPECT_EQ(values.DIRECTORY, QStringLiteral("/no/such/folder/"));
@@ -158,7 +159,7 @@ TEST_F(SettingsTest, ReadOnlyFileShowsTheErrorAndStaysIntact)
     ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), 0444), 0);
     SettingsValues values;
     ASSERT_TRUE(Load(values).has_value());
-    values.SHA1 = true;
+    values.Ticked[AlgorithmIndex(TAlgorithm::Sha1)] = true;
     EXPECT_EQ(Save(values), SaveOutcome::Failed);
     EXPECT_EQ(feedback_.messages, QStringList(QStringLiteral("Quorvel: Impossible d'écrire dans ") + path_));
     EXPECT_EQ(ReadFile(), original);

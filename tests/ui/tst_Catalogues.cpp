@@ -2,6 +2,7 @@
 // catalogue has a translation in each, keeping its placeholders and edge spaces; the build's window finds
 // them, and every caption fits its control in every language.
 #include "ASLink.h"
+#include "Algorithms.h"
 #include "Feedback.h"
 #include "MainForm.h"
 #include "MoCatalog.h"
@@ -159,8 +160,12 @@ void CataloguesTest::everyCatalogueTranslatesTheStringTable()
 {
     QFETCH(QString, language);
     QString complaint;
-    const QStringList texts = StringTableTexts(&complaint);
+    QStringList texts = StringTableTexts(&complaint);
     QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
+    // The algorithm table's rows carry their own texts.
+    for (const TAlgorithmRow& row : AlgorithmTable) {
+        texts += QString::fromUtf8(row.CopyHint);
+    }
     // The reader sees the entries as the compiler does: a joined text, a text with an escape-free quote.
     QVERIFY(texts.contains(QStringLiteral("Quitter")));
     QVERIFY(texts.contains(QStringLiteral("Glissez un fichier sur l'interface pour calculer les valeurs "

@@ -239,7 +239,7 @@ void JobsTest::noAlgorithmTickedStartsNothing()
     // Ticking a box before any file was taken only records the choice.
     form_->CurrentFile.clear();
     form_->Row(TAlgorithm::Sha1).Check->setChecked(true);
-    QVERIFY(Settings.SHA1);
+    QVERIFY(Settings.Ticked[AlgorithmIndex(TAlgorithm::Sha1)]);
     QVERIFY(form_->JobsIdle());
 }
 
@@ -264,7 +264,7 @@ void JobsTest::tickingABoxDuringAJobStartsIt()
         },
         Qt::QueuedConnection);
     form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
-    QVERIFY(Settings.SHA256);
+    QVERIFY(Settings.Ticked[AlgorithmIndex(TAlgorithm::Sha256)]);
     QVERIFY(duringPump != nullptr);
     QCOMPARE(afterToggle, duringPump);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Job.data(), duringPump);
