@@ -2,16 +2,10 @@
 #include "ChecksumLine.h"
 
 #include "HexText.h"
+#include "ListText.h"
 
 namespace quorvel {
 namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 size_t HexRun(std::string_view text)
 {
@@ -189,16 +183,13 @@ TChecksumLine EntryLine(TChecksumEntry entry, TGnuSpacing spacing)
 
 TChecksumLine ParseChecksumLine(std::string_view line, const TChecksumLineRules& rules, bool firstLine)
 {
-    if (firstLine && line.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-        line.remove_prefix(ByteOrderMark.size());
+    if (firstLine)
+        line = WithoutByteOrderMark(line);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     if (line.empty())
         return IgnoredLine();
-    size_t start = 0;
-    while (start < line.size() && IsBlank(line[start]))
-        ++start;
-    line.remove_prefix(start);
+    line = TrimStart(line, Blanks);
     if (!line.empty() && (line[0] == '#' || line[0] == ';'))
         return IgnoredLine();
 

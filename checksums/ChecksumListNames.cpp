@@ -2,34 +2,17 @@
 #include "ChecksumListNames.h"
 
 #include "Algorithms.h"
+#include "ListText.h"
 
 #include <string>
 
 namespace quorvel {
-namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-} // namespace
-
 std::optional<int> ChecksumListRank(std::string_view fileName, std::string_view entryName)
 {
     if (entryName == fileName)
         return std::nullopt;
-    const std::string entry = Lower(entryName);
-    const std::string file = Lower(fileName);
+    const std::string entry = LowerAscii(entryName);
+    const std::string file = LowerAscii(fileName);
     if (entry.size() > file.size() + 1 && entry.compare(0, file.size(), file) == 0 &&
         entry[file.size()] == '.') {
         const std::string_view extension = std::string_view(entry).substr(file.size() + 1);
@@ -42,9 +25,9 @@ std::optional<int> ChecksumListRank(std::string_view fileName, std::string_view 
     }
 
     std::string_view stem = entry;
-    if (EndsWith(stem, ".txt"))
+    if (stem.ends_with(".txt"))
         stem.remove_suffix(4);
-    if (stem.find("checksum") != std::string_view::npos || EndsWith(stem, ".sfv"))
+    if (stem.find("checksum") != std::string_view::npos || stem.ends_with(".sfv"))
         return FolderChecksumListRank;
     for (const TAlgorithmRow& row : AlgorithmTable) {
         const std::string sum = std::string(row.ListStem) + "sum";
@@ -56,11 +39,11 @@ std::optional<int> ChecksumListRank(std::string_view fileName, std::string_view 
 
 bool IsSfvListName(std::string_view entryName)
 {
-    const std::string lower = Lower(entryName);
+    const std::string lower = LowerAscii(entryName);
     std::string_view lowered = lower;
-    if (EndsWith(lowered, ".txt"))
+    if (lowered.ends_with(".txt"))
         lowered.remove_suffix(4);
-    return EndsWith(lowered, ".sfv");
+    return lowered.ends_with(".sfv");
 }
 
 } // namespace quorvel

@@ -1,6 +1,8 @@
 // Reading a clearsigned list's structure: one message, its headers, its dash-escaped body, its signature.
 #include "ClearsignedList.h"
 
+#include "ListText.h"
+
 #include <vector>
 
 namespace quorvel {
@@ -14,15 +16,11 @@ constexpr std::string_view SignatureEnd = "-----END PGP SIGNATURE-----";
 // OpenPGP leaves out of a clearsigned message's hash.
 std::vector<std::string_view> TrimmedLines(std::string_view text)
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    text = WithoutByteOrderMark(text);
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.remove_suffix(1);
-        lines.push_back(line);
+        lines.push_back(TrimEnd(text.substr(0, end), "\r \t"));
         if (end == std::string_view::npos)
             break;
         text.remove_prefix(end + 1);

@@ -3,6 +3,7 @@
 
 #include "ChecksumList.h"
 #include "HexText.h"
+#include "ListText.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,12 +22,9 @@ bool NamesFile(std::string_view listed, std::string_view fileName)
 // The algorithm and lower-case hex of a line that holds a digest alone.
 std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
 {
-    if (firstLine && line.substr(0, 3) == "\xEF\xBB\xBF")
-        line.remove_prefix(3);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-        line.remove_prefix(1);
+    if (firstLine)
+        line = WithoutByteOrderMark(line);
+    line = TrimStart(TrimEnd(line, "\r \t"), Blanks);
     if (line.empty() || !std::all_of(line.begin(), line.end(), IsHexDigit))
         return std::nullopt;
     const auto algorithm = AlgorithmOfHexDigits(line.size());

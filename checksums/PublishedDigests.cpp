@@ -7,6 +7,7 @@
 #include "ClearsignedList.h"
 #include "DigestsNamingFile.h"
 #include "HexText.h"
+#include "ListText.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,22 +25,13 @@ struct TDirCloser
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // A list made for the file carries its name exactly, as the file system compares names: another
 // file's "FILE.ISO.sha256" is no list of "file.iso". Then the folder-wide names.
 std::optional<int> PublishedListRank(std::string_view fileName, std::string_view entryName)
 {
     if (entryName.size() > fileName.size() + 1 && entryName.substr(0, fileName.size()) == fileName &&
         entryName[fileName.size()] == '.') {
-        const std::string extension = Lower(entryName.substr(fileName.size() + 1));
+        const std::string extension = LowerAscii(entryName.substr(fileName.size() + 1));
         for (const std::string_view known : {"sfv", "md5", "sha1", "sha256", "sha512", "md5sum", "sha1sum",
                                              "sha256sum", "sha512sum", "digests"})
             if (extension == known)

@@ -4,25 +4,14 @@
 #include "Base64.h"
 #include "ChecksumLine.h"
 #include "HexText.h"
+#include "ListText.h"
 
 #include <algorithm>
 
 namespace quorvel {
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+constexpr std::string_view Spaces = " \t\r\n";
 
 // Whether the text is made only of hex digits and blanks or colons; it is then never read as a line,
 // so that a digest of a wrong length (or split by a tab) cannot pass for a digest followed by a name.
@@ -82,7 +71,7 @@ std::optional<TReferenceDigest> ParseIntegrity(std::string_view text)
 
 std::optional<TReferenceDigest> ParseReferenceDigest(std::string_view text)
 {
-    text = Trim(text);
+    text = TrimStart(TrimEnd(text, Spaces), Spaces);
     if (text.empty() || text.find_first_of("\r\n") != std::string_view::npos)
         return std::nullopt;
     if (LooksLikeBareDigest(text))
