@@ -1,4 +1,4 @@
-// Reading one checksum-list line: GNU, BSD-tagged and SFV forms.
+// Reading one checksum-list line (GNU, BSD-tagged and SFV forms) and writing one (GNU, BSD-tagged).
 #include "ChecksumLine.h"
 
 #include "HexText.h"
@@ -220,6 +220,62 @@ TChecksumLine ParseChecksumLine(std::string_view line, const TChecksumLineRules&
     TChecksumLine improper;
     improper.MeantAlgorithm = MeantAlgorithm(body, rules);
     return improper;
+}
+
+bool NameNeedsEscape(std::string_view name)
+{
+    return name.find_first_of("\\\n\r") != std::string_view::npos;
+}
+
+std::string EscapeName(std::string_view name)
+{
+    std::string escaped;
+    escaped.reserve(name.size() + 8);
+    for (const char c : name) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+TLineName ListLineName(std::string_view name)
+{
+    if (NameNeedsEscape(name))
+        return {EscapeName(name), true};
+    return {std::string(name), false};
+}
+
+std::string GnuLine(std::string_view hex, const TLineName& name)
+{
+    std::string line = name.Escaped ? "\\" : "";
+    line += hex;
+    line += "  ";
+    line += name.Text;
+    line += '\n';
+    return line;
+}
+
+std::string BsdLine(std::string_view tag, const TLineName& name, std::string_view hex)
+{
+    std::string line = name.Escaped ? "\\" : "";
+    line += tag;
+    line += " (";
+    line += name.Text;
+    line += ") = ";
+    line += hex;
+    line += '\n';
+    return line;
 }
 
 } // namespace quorvel

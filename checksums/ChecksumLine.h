@@ -1,4 +1,5 @@
-// One line of a checksum list, in the forms md5sum and its kin, BSD tools and SFV files write.
+// One line of a checksum list, read in the forms md5sum and its kin, BSD tools and SFV files write, and
+// written in the first two.
 #pragma once
 
 #include "Algorithms.h"
@@ -70,5 +71,23 @@ struct TChecksumLineRules
 // on the first line of a list (firstLine) so is a UTF-8 byte-order mark.
 TChecksumLine ParseChecksumLine(std::string_view line, const TChecksumLineRules& rules,
                                 bool firstLine = false);
+
+// A name holding a backslash, newline or carriage return is written with those escaped (\\, \n, \r)
+// and its line starts with a backslash, so that every line names exactly one file.
+bool NameNeedsEscape(std::string_view name);
+std::string EscapeName(std::string_view name);
+
+// A name as a line holds it: its text, and whether the line starts with the backslash that marks escapes.
+struct TLineName
+{
+    std::string Text;
+    bool Escaped = false;
+};
+TLineName ListLineName(std::string_view name);
+
+// "HEX  NAME\n", the GNU line.
+std::string GnuLine(std::string_view hex, const TLineName& name);
+// "TAG (NAME) = HEX\n", the BSD-tagged line.
+std::string BsdLine(std::string_view tag, const TLineName& name, std::string_view hex);
 
 } // namespace quorvel

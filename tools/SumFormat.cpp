@@ -1,4 +1,4 @@
-// Hex digests, escaped names and the lines built from them.
+// quorvel-sum's lines: results written by the checksum-line writer, failures and warnings.
 #include "SumFormat.h"
 
 #include "Hash.h"
@@ -15,67 +15,21 @@ std::string Crc32Text(uint32_t crc)
     return HexOfBytes(bigEndian, sizeof bigEndian);
 }
 
-bool NameNeedsEscape(std::string_view name)
+TLineName LineName(std::string_view name, bool terminal)
 {
-    return name.find_first_of("\\\n\r") != std::string_view::npos;
-}
-
-std::string EscapeName(std::string_view name)
-{
-    std::string escaped;
-    escaped.reserve(name.size() + 8);
-    for (const char c : name) {
-        switch (c) {
-        case '\\':
-            escaped += "\\\\";
-            break;
-        case '\n':
-            escaped += "\\n";
-            break;
-        case '\r':
-            escaped += "\\r";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-std::string LineName(std::string_view name, bool terminal, bool& marked)
-{
-    if (terminal && HoldsTerminalControls(name)) {
-        marked = true;
-        return TerminalEscapedName(name);
-    }
-    marked = NameNeedsEscape(name);
-    return marked ? EscapeName(name) : std::string(name);
+    if (terminal && HoldsTerminalControls(name))
+        return {TerminalEscapedName(name), true};
+    return ListLineName(name);
 }
 
 std::string PlainLine(std::string_view hex, std::string_view name, bool terminal)
 {
-    bool marked = false;
-    const std::string shown = LineName(name, terminal, marked);
-    std::string line = marked ? "\\" : "";
-    line += hex;
-    line += "  ";
-    line += shown;
-    line += '\n';
-    return line;
+    return GnuLine(hex, LineName(name, terminal));
 }
 
 std::string TaggedLine(std::string_view tag, std::string_view name, std::string_view hex, bool terminal)
 {
-    bool marked = false;
-    const std::string shown = LineName(name, terminal, marked);
-    std::string line = marked ? "\\" : "";
-    line += tag;
-    line += " (";
-    line += shown;
-    line += ") = ";
-    line += hex;
-    line += '\n';
-    return line;
+    return BsdLine(tag, LineName(name, terminal), hex);
 }
 
 std::string ResultLines(std::string_view name, const TAlgorithmSet& algorithms, const TSumResults& results,

@@ -1,6 +1,7 @@
 // The text quorvel-sum writes: CRC digests, result lines as md5sum and its kin write them, failure lines.
 #pragma once
 
+#include "ChecksumLine.h"
 #include "SumAlgorithm.h"
 
 #include <cstddef>
@@ -15,14 +16,9 @@ inline constexpr std::string_view SumProgramName = "quorvel-sum";
 // The CRC as one 32-bit number: eight digits, most significant first.
 std::string Crc32Text(uint32_t crc);
 
-// A name holding a backslash, newline or carriage return is written with those escaped (\\, \n, \r)
-// and its line starts with a backslash, so that every line names exactly one file.
-bool NameNeedsEscape(std::string_view name);
-std::string EscapeName(std::string_view name);
-
-// The name as a result line holds it: escaped behind a leading backslash (returned in marked) when it
-// holds a backslash, newline or carriage return, or, for a terminal, a control character.
-std::string LineName(std::string_view name, bool terminal, bool& marked);
+// The name as a result line holds it: escaped behind a leading backslash when it holds a backslash,
+// newline or carriage return, or, for a terminal, a control character.
+TLineName LineName(std::string_view name, bool terminal);
 
 // "HEX  NAME\n", the line of a single algorithm.
 std::string PlainLine(std::string_view hex, std::string_view name, bool terminal = false);
