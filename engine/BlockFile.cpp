@@ -44,6 +44,28 @@ uint16_t BlockFile::Open(const std::string& fileName)
     return ResultSuccess;
 }
 
+uint16_t BlockFile::OpenStream(const std::string& fileName)
+{
+    Close();
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0)
+        return LastErrorCode();
+    // The writer came with the open: a read of 0 bytes is the end. A non-blocking descriptor waits
+    // for its data in slices.
+    mayStall_ = true;
+    isPipe_ = false;
+    return ResultSuccess;
+}
+
+void BlockFile::AdoptStream(int descriptor)
+{
+    Close();
+    fd_ = descriptor;
+    ownsDescriptor_ = false;
+    mayStall_ = true;
+    isPipe_ = false;
+}
+
 size_t BlockFile::ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode)
 {
     size_t filled = 0;
@@ -84,9 +106,10 @@ bool BlockFile::AwaitsWriter() const
 
 void BlockFile::Close()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0 && ownsDescriptor_)
         ::close(fd_); // a failed close changes no outcome: the data was already read
     fd_ = -1;
+    ownsDescriptor_ = true;
 }
 
 } // namespace quorvel

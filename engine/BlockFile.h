@@ -21,6 +21,12 @@ public:
     // Opens read-only; returns 0 or the error code (errno cut to 16 bits).
     uint16_t Open(const std::string& fileName);
 
+    // Stream mode, for an input read once as cat reads it (a pipe, a FIFO, a terminal): the open waits
+    // for a FIFO's writer, and the first read of 0 bytes is the end; its size is unknown until then.
+    uint16_t OpenStream(const std::string& fileName);
+    // The same over a descriptor the process was handed (standard input), which Close leaves open.
+    void AdoptStream(int descriptor);
+
     // Reads until the buffer is full, the input ends or a read fails (then errorCode is set).
     // Pipes deliver short reads long before their end, so one read() is not one block.
     // On pipes and devices it waits in slices so that a stop request is noticed while no data comes;
@@ -36,6 +42,7 @@ private:
     bool AwaitsWriter() const;
 
     int fd_ = -1;
+    bool ownsDescriptor_ = true;
     bool mayStall_ = false; // a pipe, socket or device: data may never come
     bool isPipe_ = false;   // a FIFO or pipe: a read of 0 bytes may only mean no writer came yet
 };

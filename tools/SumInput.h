@@ -22,7 +22,10 @@ public:
     uint16_t Open(const std::string& fileName, bool standardInputClosed);
 
     // Fills the buffer unless the input ends or fails first (then errorCode is set).
-    size_t ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode);
+    size_t ReadBlock(uint8_t* buffer, size_t size, uint16_t& errorCode)
+    {
+        return file_.ReadBlock(buffer, size, errorCode);
+    }
 
     void Close();
 
@@ -35,8 +38,6 @@ private:
     BlockFile file_;
     TFileState opened_;
     bool regular_ = false;
-    int stream_ = -1;
-    bool ownsStream_ = false;
 };
 
 } // namespace quorvel

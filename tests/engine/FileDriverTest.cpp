@@ -1,4 +1,5 @@
 // The file drivers (DigestFile, the file entries, Crc32File): outcomes, stop flag, odd files.
+#include "BlockFile.h"
 #include "CRC32.h"
 #include "EngineTestSupport.h"
 
@@ -309,6 +310,68 @@ TEST(FileDriver, FifoWithoutAWriterYetWaitsForOne)
     ASSERT_EQ(sha.wait_for(30s), std::future_status::ready) << "stop did not end the wait for a writer";
     EXPECT_EQ(sha.get().code, 65535);
     std::signal(SIGPIPE, oldPipeHandler);
+}
+
+// Everything a stream mode reader gets until the end, in blocks of four bytes.
+std::string ReadStreamToEnd(BlockFile& stream, uint16_t& code)
+{
+    std::string read;
+    uint8_t buffer[4];
+    size_t got = sizeof buffer;
+    while (got == sizeof buffer && code == 0) {
+        got = stream.ReadBlock(buffer, sizeof buffer, code);
+        read.append(buffer, buffer + got);
+    }
+    return read;
+}
+
+// Stream mode reads a pipe as it comes, across short reads and a descriptor handed over non-blocking,
+// until its writer leaves; a descriptor it was handed stays open after it.
+TEST(FileDriver, StreamModeReadsAHandedPipeToItsEnd)
+{
+    StopFlagReset reset;
+    AbortRequested = 0;
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    std::thread writer([&] {
+        for (const std::string_view part : {"ab", "cde", "f"})
+            EXPECT_EQ(::write(ends[1], part.data(), part.size()), ssize_t(part.size()));
+        ::close(ends[1]);
+    });
+    BlockFile stream;
+    stream.AdoptStream(ends[0]);
+    uint16_t code = 0;
+    const std::string read = ReadStreamToEnd(stream, code);
+    writer.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read, "abcdef");
+    stream.Close();
+    EXPECT_GE(::fcntl(ends[0], F_GETFD), 0) << "closed a descriptor it was handed";
+    ::close(ends[0]);
+}
+
+// A FIFO opened as a stream waits for its writer at the open, as cat does, and ends when the writer
+// leaves; a name that does not exist gives the system's error.
+TEST(FileDriver, StreamModeOpensAFifoWithItsWriter)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Path("stream");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    StopFlagReset reset;
+    AbortRequested = 0;
+    std::thread writer([&] {
+        const int end = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC); // waits for the reader
+        EXPECT_EQ(::write(end, "xyz12", 5), 5);
+        ::close(end);
+    });
+    BlockFile stream;
+    ASSERT_EQ(stream.OpenStream(fifo), 0);
+    uint16_t code = 0;
+    const std::string read = ReadStreamToEnd(stream, code);
+    writer.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read, "xyz12");
+    EXPECT_EQ(stream.OpenStream(folder.Path("missing")), ENOENT);
 }
 
 // Five digests of one file at once, as the window runs them, each with its own handle and buffer.
