@@ -2,7 +2,7 @@
 #include "ChecksumListNames.h"
 
 #include "Algorithms.h"
-#include "ListText.h"
+#include "HexText.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
-// The small text steps every reader of list and digest text shares: the byte-order mark, blanks, case.
+// The small text steps every reader of list and digest text shares: the byte-order mark and blanks.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -35,16 +34,6 @@ inline std::string_view TrimEnd(std::string_view text, std::string_view chars)
 {
     const size_t last = text.find_last_not_of(chars);
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-// ASCII letters lowered, every other byte kept: names are bytes, not necessarily UTF-8.
-inline std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 } // namespace quorvel

@@ -7,7 +7,6 @@
 #include "ClearsignedList.h"
 #include "DigestsNamingFile.h"
 #include "HexText.h"
-#include "ListText.h"
 
 #include <algorithm>
 #include <climits>

@@ -26,14 +26,20 @@ inline std::string HexOfBytes(const uint8_t* bytes, std::size_t count)
     return text;
 }
 
+// ASCII letters lowered, every other byte kept: names are bytes, not necessarily UTF-8.
+inline std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
 // The same digits in lower case.
 inline std::string LowerHex(std::string_view hex)
 {
-    std::string lower(hex);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'F')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
+    return LowerAscii(hex);
 }
 
 } // namespace quorvel
