@@ -20,7 +20,7 @@ struct TReferenceDigest
 };
 
 // Takes, around an optional trailing line end and surrounding blanks:
-// - hex digits of one of the five lengths, in any case, after an optional 0x or 0X, with spaces or
+// - hex digits of one of the table's lengths, in any case, after an optional 0x or 0X, with spaces or
 //   colons allowed between bytes ("AB:CD:...", "abcd ef01 ...");
 // - one whole GNU or BSD-tagged checksum line (its digest; the name goes apart);
 // - "sha256-BASE64" or "sha512-BASE64" (Subresource Integrity), decoded to hex.

@@ -49,7 +49,7 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// Adds one algorithm; false and an error when the name is none of the five.
+// Adds one algorithm; false and an error when the name is none of the table's.
 bool AddAlgorithm(TSumRequest& request, std::string_view name)
 {
     const auto algorithm = AlgorithmOfTagAnyCase(name);

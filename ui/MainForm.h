@@ -209,7 +209,7 @@ public:
     void ApplyBold(TCaseEdit* field, bool bold);
     // The six fields that share the display options, in their order.
     QList<TCaseEdit*> DisplayFields() const;
-    // The five result fields, in table order.
+    // The result fields, one per algorithm, in table order.
     QList<TCaseEdit*> ResultFields() const;
 
     // Comparison (MainFormCompare.cpp)
