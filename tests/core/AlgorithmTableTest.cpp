@@ -1,13 +1,13 @@
 // The texts that name every algorithm by hand (quorvel-sum's help, error, completion and manual page)
 // against the table, so that a row added there cannot be left out of them.
 #include "Algorithms.h"
+#include "HexText.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,15 +22,6 @@ std::string FileText(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// Tags are ASCII: the command line takes them in lower case.
-std::string Lower(std::string_view tag)
-{
-    std::string lower;
-    std::transform(tag.begin(), tag.end(), std::back_inserter(lower),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return lower;
 }
 
 std::string Joined(std::initializer_list<std::string_view> parts)
@@ -48,9 +39,30 @@ std::string NameList()
     for (std::size_t i = 0; i < AlgorithmCount; ++i) {
         if (i > 0)
             list.append(i + 1 == AlgorithmCount ? " or " : ", ");
-        list.append(Lower(AlgorithmTable[i].Tag));
+        list.append(LowerAscii(AlgorithmTable[i].Tag));
     }
     return list;
+}
+
+// The digest lengths in hex digits, in table order, joined as the help writes them: "8, 32 or 40".
+std::string LengthList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < AlgorithmCount; ++i) {
+        if (i > 0)
+            list.append(i + 1 == AlgorithmCount ? " or " : ", ");
+        list.append(std::to_string(AlgorithmTable[i].HexDigits()));
+    }
+    return list;
+}
+
+// How many algorithms there are, in the words the texts say it ("all five").
+std::string CountWord()
+{
+    constexpr std::array<std::string_view, 10> Words = {"zero", "one", "two",   "three", "four",
+                                                        "five", "six", "seven", "eight", "nine"};
+    return AlgorithmCount < Words.size() ? std::string(Words[AlgorithmCount])
+                                         : std::to_string(AlgorithmCount);
 }
 
 // The tags in table order, as the texts give the order of output lines: "A, B, C".
@@ -84,14 +96,17 @@ TEST(AlgorithmTable, QuorvelSumTextsNameEveryRow)
     const std::string order = TagOrder();
     EXPECT_NE(usage.find(Joined({"compute NAME: ", names, ";"})), std::string::npos) << names;
     EXPECT_NE(usage.find(Joined({"in the order ", order, "."})), std::string::npos) << order;
+    EXPECT_NE(usage.find(Joined({"without -a, all ", CountWord(), "\n"})), std::string::npos) << CountWord();
+    EXPECT_NE(usage.find(Joined({"(", LengthList(), " digits)"})), std::string::npos) << LengthList();
 
     const std::string arguments = FileText(QUORVEL_SOURCE_DIR "/tools/SumArguments.cpp");
     EXPECT_NE(arguments.find(Joined({"(choose ", names, ")"})), std::string::npos) << names;
 
     const std::string manual = FileText(QUORVEL_SOURCE_DIR "/docs/man/quorvel-sum.1");
     EXPECT_NE(manual.find(Joined({"in the order ", order, "."})), std::string::npos) << order;
+    EXPECT_NE(manual.find(Joined({"it computes all ", CountWord(), "."})), std::string::npos) << CountWord();
     for (const TAlgorithmRow& row : AlgorithmTable) {
-        const std::string lower = Lower(row.Tag);
+        const std::string lower = LowerAscii(row.Tag);
         EXPECT_TRUE(NamesAsManualWord(manual, lower)) << row.Tag;
     }
 
@@ -108,7 +123,7 @@ TEST(AlgorithmTable, QuorvelSumTextsNameEveryRow)
     const std::string words = completion.substr(first, completion.find('\'', first) - first);
     std::string expected;
     for (const TAlgorithmRow& row : AlgorithmTable)
-        expected.append(expected.empty() ? "" : " ").append(Lower(row.Tag));
+        expected.append(expected.empty() ? "" : " ").append(LowerAscii(row.Tag));
     EXPECT_EQ(words, expected);
 }
 
@@ -120,7 +135,7 @@ TEST(AlgorithmTable, TagsAliasesAndLengthsNameOneRowEach)
         SCOPED_TRACE(std::string(row.Tag));
         EXPECT_EQ(AlgorithmOfTag(row.Tag), row.Id);
         EXPECT_EQ(AlgorithmOfListTag(row.Tag), row.Id);
-        EXPECT_EQ(AlgorithmOfTagAnyCase(Lower(row.Tag)), row.Id);
+        EXPECT_EQ(AlgorithmOfTagAnyCase(LowerAscii(row.Tag)), row.Id);
         EXPECT_EQ(AlgorithmOfHexDigits(row.HexDigits()), row.Id);
         for (const std::string_view alias : row.TagAliases)
             if (!alias.empty()) {
