@@ -123,6 +123,26 @@ TEST_F(SettingsTest, FileWithoutTheSwitchIsOnlyRead)
     }
 }
 
+// Each algorithm's box is read from and written to its own key and no other: flipping one key flips
+// that box alone, and saving writes it back under that key.
+TEST_F(SettingsTest, EachAlgorithmsBoxHasItsOwnKey)
+{
+    for (const TAlgorithmRow& row : AlgorithmTable) {
+        SCOPED_TRACE(std::string(row.SettingKey));
+        const QByteArray key(row.SettingKey.data(), qsizetype(row.SettingKey.size()));
+        const QByteArray flipped = key + (row.TickedByDefault ? "=0" : "=1");
+        WriteFile("[OPTION]\nWRITEINI=1\n" + flipped + "\n");
+        SettingsValues values;
+        ASSERT_TRUE(Load(values).has_value());
+        for (const TAlgorithmRow& other : AlgorithmTable)
+            EXPECT_EQ(values.Ticked[AlgorithmIndex(other.Id)], other.TickedByDefault != (other.Id == row.Id))
+                << other.SettingKey;
+        ASSERT_EQ(Save(values), SaveOutcome::Saved);
+        EXPECT_TRUE(ReadFile().contains("\r\n" + flipped + "\r\n") ||
+                    ReadFile().contains("\n" + flipped + "\n"));
+    }
+}
+
 TEST_F(SettingsTest, UnreadableValuesKeepTheCurrentOnes)
 {
     WriteFile("[option]\ncrc32=no\nMd5=2\nGROUPS=two\nMAJ=\nDIRECTORY=/no/such/folder/\n");
