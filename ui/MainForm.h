@@ -44,9 +44,13 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // The window's designed client size (96 dpi) and the fixed margins of the layout.
+    // The window's designed client size (96 dpi) and the fixed margins of the layout. The design holds
+    // five algorithm rows, 30 pixels apart; each further row of the table moves what stands below the rows
+    // down by that much, and the window grows with it.
+    static constexpr int kRowSpacing = 30;
+    static constexpr int kRowsBeyondDesign = kRowSpacing * (static_cast<int>(AlgorithmCount) - 5);
     static constexpr int kDesignedClientWidth = 674;
-    static constexpr int kDesignedClientHeight = 405;
+    static constexpr int kDesignedClientHeight = 405 + kRowsBeyondDesign;
 
     // The controls at their designed places, by their design names (each is also its objectName).
     // Regions

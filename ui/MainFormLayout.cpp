@@ -155,8 +155,8 @@ void TMainForm::BuildLayout()
     LoadArtwork();
 
     PanelTop_ = MakePanel(this, "PanelTop", QRect(0, 0, 674, 60));
-    Panel1_ = MakePanel(this, "Panel1", QRect(0, 60, 85, 345));
-    PanelControl_ = MakePanel(this, "PanelControl", QRect(85, 60, 589, 345));
+    Panel1_ = MakePanel(this, "Panel1", QRect(0, 60, 85, 345 + kRowsBeyondDesign));
+    PanelControl_ = MakePanel(this, "PanelControl", QRect(85, 60, 589, 345 + kRowsBeyondDesign));
     BuildHeader();
     // The work area comes first: creation order is the Tab order, and its fields precede the check boxes.
     BuildWorkArea();
@@ -227,39 +227,43 @@ void TMainForm::BuildWorkArea()
 
     BuildResultRows();
 
-    Label12_ = MakeLabel(PanelControl_, "Label12", QStringLiteral(":"), QRect(0, 268, 3, 17), false);
-    EditCompare_ = MakeEdit<TValidateEdit>(PanelControl_, "EditCompare", QRect(10, 265, 541, 25), false);
+    // Below the rows.
+    const int below = kRowsBeyondDesign;
+    Label12_ = MakeLabel(PanelControl_, "Label12", QStringLiteral(":"), QRect(0, 268 + below, 3, 17), false);
+    EditCompare_ =
+        MakeEdit<TValidateEdit>(PanelControl_, "EditCompare", QRect(10, 265 + below, 541, 25), false);
     EditCompare_->setCheckChars(QStringLiteral(" 0123456789ABCDEFabcdef"));
     EditCompare_->setCharCase(TEditCharCase::ecLowerCase);
     const QPixmap clipboard = ArtworkPixmap(QStringLiteral("clipboard"), 16);
-    BTN_PasteCompare_ =
-        MakeSpeedButton(PanelControl_, "BTN_PasteCompare", QRect(555, 264, 25, 26), clipboard, QPixmap());
+    BTN_PasteCompare_ = MakeSpeedButton(PanelControl_, "BTN_PasteCompare", QRect(555, 264 + below, 25, 26),
+                                        clipboard, QPixmap());
 
     GRP_Groups_ = new TRadioGroup(PanelControl_);
     GRP_Groups_->setObjectName(QStringLiteral("GRP_Groups"));
     GRP_Groups_->setFont(DesignFont(11));
-    GRP_Groups_->setGeometry(10, 296, 185, 38);
+    GRP_Groups_->setGeometry(10, 296 + below, 185, 38);
     GRP_Groups_->setColumns(4);
     GRP_Groups_->setItems(
         {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
     GRP_Groups_->setItemIndex(3);
 
-    CHK_Maj_ = MakeCheckBox(PanelControl_, "CHK_Maj", QString(), QRect(202, 301, 13, 17), false);
+    CHK_Maj_ = MakeCheckBox(PanelControl_, "CHK_Maj", QString(), QRect(202, 301 + below, 13, 17), false);
     CHK_Maj_->setFont(DesignFont(11));
-    Image2_ =
-        MakePicture(PanelControl_, "Image2", QPoint(214, 301), ArtworkPixmap(QStringLiteral("case-t"), 16));
-    CHK_Bold_ = MakeCheckBox(PanelControl_, "CHK_Bold", QString(), QRect(202, 318, 13, 17), false);
+    Image2_ = MakePicture(PanelControl_, "Image2", QPoint(214, 301 + below),
+                          ArtworkPixmap(QStringLiteral("case-t"), 16));
+    CHK_Bold_ = MakeCheckBox(PanelControl_, "CHK_Bold", QString(), QRect(202, 318 + below, 13, 17), false);
     CHK_Bold_->setFont(DesignFont(11));
-    Image1_ =
-        MakePicture(PanelControl_, "Image1", QPoint(216, 319), ArtworkPixmap(QStringLiteral("bold-b"), 16));
+    Image1_ = MakePicture(PanelControl_, "Image1", QPoint(216, 319 + below),
+                          ArtworkPixmap(QStringLiteral("bold-b"), 16));
     ShowWholeIndicator(CHK_Maj_, Image2_);
     ShowWholeIndicator(CHK_Bold_, Image1_);
 
-    BTN_Calculate_ = MakeTextButton(PanelControl_, "BTN_Calculate", QString(), QRect(255, 300, 100, 35));
+    BTN_Calculate_ =
+        MakeTextButton(PanelControl_, "BTN_Calculate", QString(), QRect(255, 300 + below, 100, 35));
     BTN_Calculate_->setEnabled(false);
-    BTN_Stop_ = MakeTextButton(PanelControl_, "BTN_Stop", QString(), QRect(365, 300, 100, 35));
+    BTN_Stop_ = MakeTextButton(PanelControl_, "BTN_Stop", QString(), QRect(365, 300 + below, 100, 35));
     BTN_Stop_->setEnabled(false);
-    BTN_Close_ = MakeTextButton(PanelControl_, "BTN_Close", QString(), QRect(475, 300, 100, 35));
+    BTN_Close_ = MakeTextButton(PanelControl_, "BTN_Close", QString(), QRect(475, 300 + below, 100, 35));
 }
 
 // One row per algorithm, level with its check box in the left column; the rows are 30 pixels apart.
@@ -271,7 +275,7 @@ void TMainForm::BuildResultRows()
         const QByteArray tag(AlgorithmRow(design.Id).Tag.data(),
                              qsizetype(AlgorithmRow(design.Id).Tag.size()));
         TAlgorithmControls& row = Rows_[i];
-        const int top = 95 + 30 * int(i);
+        const int top = 95 + kRowSpacing * int(i);
         row.Id = design.Id;
         row.Colon =
             MakeLabel(PanelControl_, design.ColonName, QStringLiteral(":"), QRect(0, top + 3, 3, 17), false);
@@ -285,7 +289,8 @@ void TMainForm::BuildResultRows()
 
 void TMainForm::BuildAlgorithmColumn()
 {
-    LBL_Compare_ = MakeLabel(Panel1_, "LBL_Compare", QString(), QRect(10, 271, 71, 17), true);
+    LBL_Compare_ =
+        MakeLabel(Panel1_, "LBL_Compare", QString(), QRect(10, 271 + kRowsBeyondDesign, 71, 17), true);
     LBL_Compare_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     LBL_Compare_->setFont(DesignFont(11));
     SetTextColor(LBL_Compare_, kNavy);
@@ -296,7 +301,7 @@ void TMainForm::BuildAlgorithmColumn()
         Rows_[i].Check = MakeCheckBox(
             Panel1_, "Check" + tag,
             QString::fromLatin1(algorithm.ShownName.data(), qsizetype(algorithm.ShownName.size())),
-            QRect(10, 98 + 30 * int(i), 80, 17), algorithm.TickedByDefault);
+            QRect(10, 98 + kRowSpacing * int(i), 80, 17), algorithm.TickedByDefault);
     }
 }
 
