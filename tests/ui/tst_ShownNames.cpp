@@ -46,6 +46,7 @@ private slots:
     void pastedNamesInTheNoteAreText_data();
     void pastedNamesInTheNoteAreText();
     void fileNameWithBidiOverrideIsShownEscaped();
+    void fileNameCannotForgeALineOfTheReport();
 
 private:
     QByteArray Folder() const { return QFile::encodeName(folder_->path()) + '/'; }
@@ -135,6 +136,15 @@ void ShownNamesTest::fileNameWithBidiOverrideIsShownEscaped()
     Take("dl\xE2\x80\xAE/invoice\xE2\x80\xAEosi.exe");
     QCOMPARE(form_->EditFileName()->text(), QStringLiteral("invoice\\u202Eosi.exe"));
     QVERIFY(form_->windowTitle().endsWith(QStringLiteral("/dl\\u202E/")));
+}
+
+void ShownNamesTest::fileNameCannotForgeALineOfTheReport()
+{
+    Take("abc\nSHA-256  : 0000\x1b]0;title\x07");
+    form_->BTN_CopyAllClick();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    QVERIFY(!lines.contains(QStringLiteral("SHA-256  : 0000")));
+    QVERIFY(lines.contains(QStringLiteral("Fichier  : abc\\x0ASHA-256  : 0000\\x1B]0;title\\x07")));
 }
 
 QTEST_MAIN(ShownNamesTest)
