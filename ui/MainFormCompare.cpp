@@ -8,13 +8,13 @@
 #include "RadioGroup.h"
 #include "ReferenceSearch.h"
 #include "Settings.h"
+#include "ShownText.h"
 #include "StringTable.h"
 #include "ValidateEdit.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -42,11 +42,6 @@ TCharMarks MarksOfMismatch(const TDigestComparison& comparison)
     marks.BandStart = static_cast<qsizetype>(comparison.GroupStart);
     marks.BandLength = static_cast<qsizetype>(comparison.GroupLength);
     return marks;
-}
-
-QString FromBytes(const std::string& name)
-{
-    return QFile::decodeName(QByteArray::fromStdString(name));
 }
 
 } // namespace
@@ -172,10 +167,9 @@ void TMainForm::ClearCompareMark(TCaseEdit* field)
 
 void TMainForm::ShowVerdict(QWidget* widget, const QString& verdict)
 {
-    if (widget->accessibleDescription() == verdict && widget->toolTip() == verdict)
+    if (widget->accessibleDescription() == verdict && widget->toolTip() == PlainToolTip(verdict))
         return;
-    widget->setToolTip(verdict);
-    widget->setAccessibleDescription(verdict);
+    SetPlainToolTip(*widget, verdict);
     if (widget == ImgLogo_)
         widget->setAccessibleName(verdict);
     // A screen reader speaks the new verdict of the field it is on.
@@ -189,23 +183,22 @@ void TMainForm::ShowReferenceNote()
     switch (reference_.Origin) {
     case TReferenceOrigin::FoundInList:
         note = LoadStr(strings::ReferenceSource)
-                   .arg(FromBytes(reference_.ListName), QString::number(reference_.Line));
+                   .arg(VisibleName(reference_.ListName), QString::number(reference_.Line));
         break;
     case TReferenceOrigin::Conflict:
         note = LoadStr(strings::ReferenceConflict)
-                   .arg(FromBytes(reference_.ListName), QString::number(reference_.Line),
+                   .arg(VisibleName(reference_.ListName), QString::number(reference_.Line),
                         QString::number(reference_.OtherLine));
         break;
     case TReferenceOrigin::Pasted:
         if (NamesOtherFile(reference_, CurrentFile.toStdString()))
-            note = LoadStr(strings::ReferenceOtherFile).arg(FromBytes(*reference_.PastedName));
+            note = LoadStr(strings::ReferenceOtherFile).arg(VisibleName(*reference_.PastedName));
         break;
     case TReferenceOrigin::None:
     case TReferenceOrigin::Typed:
         break;
     }
-    EditCompare_->setToolTip(note);
-    EditCompare_->setAccessibleDescription(note);
+    SetPlainToolTip(*EditCompare_, note);
 }
 
 void TMainForm::WireReferenceField()

@@ -12,9 +12,9 @@ namespace quorvel {
 // How long the lists of a folder may take before the search gives up (a slow network folder).
 inline constexpr std::chrono::milliseconds ReferenceSearchBound{800};
 
-// Runs the search on a thread of its own while this thread keeps painting and running timers (user input
-// waits, so no job can start meanwhile). Gives TimedOut when the folder did not answer within bound; the
-// thread then ends on its own and its answer is dropped.
+// Runs the search on the window's bounded worker (BoundedWork.h) while this thread keeps painting. Gives
+// TimedOut when the folder did not answer within bound, or when the worker is still stuck in an earlier
+// hung read; the answer that comes late is dropped.
 TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgorithmSet& ticked,
                                        std::chrono::milliseconds bound = ReferenceSearchBound);
 
