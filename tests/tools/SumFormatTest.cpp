@@ -150,10 +150,11 @@ TEST(SumFormatTest, WrittenLinesReadBackToTheSameName)
 {
     const std::string names[] = {"a",   " ",          "*x", "x\r", "a\nb",     "x) = y", "\xEF\xBB\xBFx",
                                  "./x", "a 0123abcd", "\\", " *",  "0123abcd", "x\t",    "(y)"};
-    const std::string hex[] = {"0123abcd", std::string(32, 'e'), std::string(40, 'f'), std::string(64, '1'),
-                               std::string(128, '2')};
     for (const TAlgorithm algorithm : AllAlgorithms) {
-        const std::string& digest = hex[AlgorithmIndex(algorithm)];
+        // As long as the row's digest, digits and letters mixed ("0123abcd" for CRC-32).
+        std::string digest;
+        for (size_t i = 0; i < AlgorithmRow(algorithm).HexDigits(); ++i)
+            digest += "0123abcdef"[(i + AlgorithmIndex(algorithm)) % 10];
         const std::string tag(AlgorithmRow(algorithm).Tag);
         for (const bool sfvList : {false, true}) {
             for (const bool named : {false, true}) {
