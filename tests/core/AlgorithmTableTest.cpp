@@ -32,28 +32,28 @@ std::string Joined(std::initializer_list<std::string_view> parts)
     return joined;
 }
 
-// The names of the command line in table order, joined as the texts write a list: "a, b or c".
-std::string NameList()
+// One word per row in table order, joined as the texts write a list: "a, b or c".
+template <typename Word> std::string WordList(Word word)
 {
     std::string list;
     for (std::size_t i = 0; i < AlgorithmCount; ++i) {
         if (i > 0)
             list.append(i + 1 == AlgorithmCount ? " or " : ", ");
-        list.append(LowerAscii(AlgorithmTable[i].Tag));
+        list.append(word(AlgorithmTable[i]));
     }
     return list;
 }
 
-// The digest lengths in hex digits, in table order, joined as the help writes them: "8, 32 or 40".
+// The names of the command line: "crc32, md5 or sha1".
+std::string NameList()
+{
+    return WordList([](const TAlgorithmRow& row) { return LowerAscii(row.Tag); });
+}
+
+// The digest lengths in hex digits, as the help writes them: "8, 32 or 40".
 std::string LengthList()
 {
-    std::string list;
-    for (std::size_t i = 0; i < AlgorithmCount; ++i) {
-        if (i > 0)
-            list.append(i + 1 == AlgorithmCount ? " or " : ", ");
-        list.append(std::to_string(AlgorithmTable[i].HexDigits()));
-    }
-    return list;
+    return WordList([](const TAlgorithmRow& row) { return std::to_string(row.HexDigits()); });
 }
 
 // How many algorithms there are, in the words the texts say it ("all five").
