@@ -323,6 +323,8 @@ private:
     void ShowReferenceNote();
 
     TReference reference_;
+    // The folder search of the file on display gave up: the reference field's note says so.
+    bool referenceSearchTimedOut_ = false;
     // What the field's own paste filter let through, until the text it inserted arrives.
     std::optional<TReference> pendingPaste_;
     // The running jobs' bars and the launcher entry.

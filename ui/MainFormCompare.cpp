@@ -195,6 +195,9 @@ void TMainForm::ShowReferenceNote()
             note = LoadStr(strings::ReferenceOtherFile).arg(VisibleName(*reference_.PastedName));
         break;
     case TReferenceOrigin::None:
+        if (referenceSearchTimedOut_)
+            note = LoadStr(strings::ReferenceFolderSilent);
+        break;
     case TReferenceOrigin::Typed:
         break;
     }
@@ -247,13 +250,16 @@ void TMainForm::PrepareReference(const QByteArray& fileName)
         RefreshComparison();
     }
     // A pasted line's note is about the file now on display.
+    referenceSearchTimedOut_ = false;
     ShowReferenceNote();
     if (!Settings.DETECT || !EditCompare_->text().isEmpty())
         return;
     TAlgorithmSet ticked;
     for (const TAlgorithmControls& row : Rows_)
         ticked[AlgorithmIndex(row.Id)] = row.Check->isChecked();
-    TReference listed = ListReference(SearchPublishedDigest(fileName, ticked));
+    const TPublishedDigest published = SearchPublishedDigest(fileName, ticked);
+    referenceSearchTimedOut_ = published.Outcome == TPublishedDigestOutcome::TimedOut;
+    TReference listed = ListReference(published);
     switch (listed.Origin) {
     case TReferenceOrigin::FoundInList:
         TakeReference(std::move(listed));
@@ -263,6 +269,8 @@ void TMainForm::PrepareReference(const QByteArray& fileName)
         ShowReferenceNote();
         break;
     case TReferenceOrigin::None:
+        ShowReferenceNote(); // a timeout says so
+        break;
     case TReferenceOrigin::Typed:
     case TReferenceOrigin::Pasted:
         break;

@@ -64,6 +64,9 @@ inline constexpr const char* ReferenceConflict =
     "%1 donne deux valeurs différentes pour ce fichier (lignes %2 et %3) : rien n'a été rempli";
 // A pasted checksum line that names another file: that file's name.
 inline constexpr const char* ReferenceOtherFile = "La ligne collée concerne le fichier %1, pas celui affiché";
+// The folder of the file did not answer in time: no list beside it was read.
+inline constexpr const char* ReferenceFolderSilent =
+    "Le dossier du fichier ne répond pas : aucune liste n'a été lue";
 // The verdict of a compared field: the algorithm's name, then (mismatch) the 1-based digit.
 inline constexpr const char* VerdictMatch = "%1 : identique à la référence";
 inline constexpr const char* VerdictMismatch =
