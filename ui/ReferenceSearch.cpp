@@ -13,29 +13,28 @@ namespace quorvel {
 namespace {
 
 // Shared by the waiting window and the search thread, which may outlive the wait.
-TPublishedDigest TimedOut()
+TPublishedDigests TimedOut()
 {
-    TPublishedDigest result;
-    result.Outcome = TPublishedDigestOutcome::TimedOut;
+    TPublishedDigests result;
+    result.TimedOut = true;
     return result;
 }
 
 struct TSearchState
 {
     std::atomic<bool> Done{false};
-    TPublishedDigest Result;
+    TPublishedDigests Result;
 };
 
 } // namespace
 
-TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgorithmSet& ticked,
-                                       std::chrono::milliseconds bound)
+TPublishedDigests SearchPublishedDigests(const QByteArray& filePath, std::chrono::milliseconds bound)
 {
     auto state = std::make_shared<TSearchState>();
     const auto deadline = std::chrono::steady_clock::now() + bound;
     try {
-        std::thread([state, path = filePath.toStdString(), ticked, deadline] {
-            state->Result = FindPublishedDigest(path, ticked, deadline);
+        std::thread([state, path = filePath.toStdString(), deadline] {
+            state->Result = CollectPublishedDigests(path, deadline);
             state->Done.store(true, std::memory_order_release);
         }).detach();
     } catch (const std::system_error&) {

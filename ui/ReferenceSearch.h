@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Algorithms.h"
-#include "PublishedDigest.h"
+#include "PublishedDigests.h"
 
 #include <QByteArray>
 #include <chrono>
@@ -12,10 +12,11 @@ namespace quorvel {
 // How long the lists of a folder may take before the search gives up (a slow network folder).
 inline constexpr std::chrono::milliseconds ReferenceSearchBound{800};
 
-// Runs the search on a thread of its own while this thread keeps painting and running timers (user input
-// waits, so no job can start meanwhile). Gives TimedOut when the folder did not answer within bound; the
-// thread then ends on its own and its answer is dropped.
-TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgorithmSet& ticked,
-                                       std::chrono::milliseconds bound = ReferenceSearchBound);
+// Collects every digest published beside the file, each list's signature checked against the user's own
+// keyring (read-only), on a thread of its own while this thread keeps painting and running timers (user
+// input waits, so no job can start meanwhile). Gives TimedOut when the folder did not answer within bound;
+// the thread then ends on its own and its answer is dropped.
+TPublishedDigests SearchPublishedDigests(const QByteArray& filePath,
+                                         std::chrono::milliseconds bound = ReferenceSearchBound);
 
 } // namespace quorvel
