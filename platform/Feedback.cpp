@@ -40,6 +40,8 @@ public:
         // With its owner as parent the box is the owner's dialog: the desktop keeps it above the owner and
         // Qt centres it there.
         OwnedMessageBox box(shown, title, text, QMessageBox::Ok, owner);
+        // A message may carry a path: it is shown as it stands, never read as markup.
+        box.setTextFormat(Qt::PlainText);
         // Above a window pinned on top only a box pinned too can be seen; behind it, it would wait unseen.
         if (owner != nullptr && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
             box.setWindowFlag(Qt::WindowStaysOnTopHint);

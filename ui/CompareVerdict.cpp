@@ -1,9 +1,8 @@
 // The verdict texts of a compared field, and the words of a list's signature.
 #include "CompareVerdict.h"
 
+#include "ShownText.h"
 #include "StringTable.h"
-
-#include <QFile>
 
 namespace quorvel {
 
@@ -25,25 +24,20 @@ QString VerdictText(const TDigestComparison& comparison)
     return match;
 }
 
-QString ShownName(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
 QString SignerText(const TListSignature& signature)
 {
-    QString signer = ShownName(signature.SignerName);
+    QString signer = VisibleName(signature.SignerName);
     if (!signature.SignerEmail.empty())
         signer += (signer.isEmpty() ? QStringLiteral("<") : QStringLiteral(" <")) +
-                  ShownName(signature.SignerEmail) + QLatin1Char('>');
+                  VisibleName(signature.SignerEmail) + QLatin1Char('>');
     if (signer.isEmpty())
-        signer = ShownName(GroupedFingerprint(signature.Fingerprint));
+        signer = VisibleName(GroupedFingerprint(signature.Fingerprint));
     return signer;
 }
 
 QString SignatureText(const TListSignature& signature)
 {
-    const QString fingerprint = ShownName(GroupedFingerprint(signature.Fingerprint));
+    const QString fingerprint = VisibleName(GroupedFingerprint(signature.Fingerprint));
     switch (signature.State) {
     case TListSignatureState::Certified:
         return LoadStr(strings::SignedCertified).arg(SignerText(signature), fingerprint);

@@ -15,9 +15,6 @@ namespace quorvel {
 // Unrelated.
 QString VerdictText(const TDigestComparison& comparison);
 
-// A name from outside (a list's, a key's user id) as shown: every character visible, no markup.
-QString ShownName(const std::string& bytes);
-
 // The key's owner as its user id gives it: "Name <e-mail>", shown as text; the fingerprint when it gives
 // none.
 QString SignerText(const TListSignature& signature);

@@ -3,13 +3,13 @@
 #include "ClipboardReport.h"
 #include "MainForm.h"
 #include "ProgramFacts.h"
+#include "ShownText.h"
 #include "StringTable.h"
 #include "Systeme.h"
 #include "ValidateEdit.h"
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -22,8 +22,9 @@ void TMainForm::BTN_CopyAllClick()
     content.folderLabel = LoadStr(strings::Folder);
     content.fileLabel = LoadStr(strings::FileLabel);
     content.compareLabel = LoadStr(strings::Compare);
-    content.folder = QFile::decodeName(ExtractFilePath(CurrentFile));
-    content.fileName = QFile::decodeName(ExtractFileName(CurrentFile));
+    // A name's line breaks and escape sequences would forge lines of the report, or act in a terminal.
+    content.folder = VisibleName(ExtractFilePath(CurrentFile));
+    content.fileName = VisibleName(ExtractFileName(CurrentFile));
     content.fileInfo = LabelFileInfo_->text();
     for (const TAlgorithmControls& row : Rows_) {
         if (row.Check->isChecked())

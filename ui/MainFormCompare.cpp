@@ -8,19 +8,18 @@
 #include "RadioGroup.h"
 #include "ReferenceSearch.h"
 #include "Settings.h"
+#include "ShownText.h"
 #include "StringTable.h"
 #include "ValidateEdit.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <QTextDocument>
 
 namespace quorvel {
 namespace {
@@ -44,21 +43,6 @@ TCharMarks MarksOfMismatch(const TDigestComparison& comparison)
     marks.BandStart = static_cast<qsizetype>(comparison.GroupStart);
     marks.BandLength = static_cast<qsizetype>(comparison.GroupLength);
     return marks;
-}
-
-// A tooltip shows text as it stands: one that looks like markup is handed over escaped.
-QString TextToolTip(const QString& text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<qt>") + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-           QStringLiteral("</qt>");
-}
-
-void SetTextToolTip(QWidget& widget, const QString& text)
-{
-    widget.setToolTip(TextToolTip(text));
-    widget.setAccessibleDescription(text);
 }
 
 // The names of the algorithms a green still needs, in table order, and the words that ask for them.
@@ -249,9 +233,9 @@ void TMainForm::ClearCompareMark(TCaseEdit* field)
 
 void TMainForm::ShowVerdict(QWidget* widget, const QString& verdict)
 {
-    if (widget->accessibleDescription() == verdict && widget->toolTip() == TextToolTip(verdict))
+    if (widget->accessibleDescription() == verdict && widget->toolTip() == PlainToolTip(verdict))
         return;
-    SetTextToolTip(*widget, verdict);
+    SetPlainToolTip(*widget, verdict);
     if (widget == ImgLogo_)
         widget->setAccessibleName(verdict);
     // A screen reader speaks the new verdict of the field it is on.
@@ -265,7 +249,7 @@ void TMainForm::ShowReferenceNote()
     switch (reference_.Origin) {
     case TReferenceOrigin::FoundInList:
         note = LoadStr(strings::ReferenceSource)
-                   .arg(ShownName(reference_.ListName), QString::number(reference_.Line)) +
+                   .arg(VisibleName(reference_.ListName), QString::number(reference_.Line)) +
                QLatin1Char('\n') + SignatureText(reference_.Signature);
         if (reference_.ToTick.any())
             note += QLatin1Char('\n') + ToTickText(reference_.ToTick);
@@ -273,33 +257,33 @@ void TMainForm::ShowReferenceNote()
     case TReferenceOrigin::Conflict:
         if (reference_.OtherListName == reference_.ListName)
             note = LoadStr(strings::ReferenceConflict)
-                       .arg(ShownName(reference_.ListName), QString::number(reference_.Line),
+                       .arg(VisibleName(reference_.ListName), QString::number(reference_.Line),
                             QString::number(reference_.OtherLine));
         else
             note =
                 LoadStr(strings::ReferenceConflictLists)
-                    .arg(ShownName(reference_.ListName), QString::number(reference_.Line),
-                         PlaceSignedText(reference_.Signature.State), ShownName(reference_.OtherListName),
+                    .arg(VisibleName(reference_.ListName), QString::number(reference_.Line),
+                         PlaceSignedText(reference_.Signature.State), VisibleName(reference_.OtherListName),
                          QString::number(reference_.OtherLine), PlaceSignedText(reference_.OtherSignature));
         break;
     case TReferenceOrigin::BadlySigned:
         note =
             LoadStr(reference_.Signature.State == TListSignatureState::Malformed ? strings::SignatureMalformed
                                                                                  : strings::SignatureBad)
-                .arg(ShownName(reference_.ListName));
+                .arg(VisibleName(reference_.ListName));
         break;
     case TReferenceOrigin::TimedOut:
         note = LoadStr(strings::FolderTimedOut);
         break;
     case TReferenceOrigin::Pasted:
         if (NamesOtherFile(reference_, CurrentFile.toStdString()))
-            note = LoadStr(strings::ReferenceOtherFile).arg(ShownName(*reference_.PastedName));
+            note = LoadStr(strings::ReferenceOtherFile).arg(VisibleName(*reference_.PastedName));
         break;
     case TReferenceOrigin::None:
     case TReferenceOrigin::Typed:
         break;
     }
-    SetTextToolTip(*EditCompare_, note);
+    SetPlainToolTip(*EditCompare_, note);
 }
 
 TAlgorithmSet TMainForm::TickedAlgorithms() const

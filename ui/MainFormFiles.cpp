@@ -6,6 +6,7 @@
 #include "FileFacts.h"
 #include "MainForm.h"
 #include "Settings.h"
+#include "ShownText.h"
 #include "SpeedButton.h"
 #include "StringTable.h"
 #include "Systeme.h"
@@ -167,8 +168,8 @@ void TMainForm::ProcessFile(QByteArray fileName)
         return;
     BTN_Calculate_->setEnabled(true);
     LoadFileIcon(fileName, *ImgIco_);
-    setWindowTitle(LoadStr(strings::TitlePrefix) + QFile::decodeName(ExtractFilePath(fileName)));
-    EditFileName_->setText(QFile::decodeName(ExtractFileName(fileName)));
+    setWindowTitle(LoadStr(strings::TitlePrefix) + VisibleName(ExtractFilePath(fileName)));
+    EditFileName_->setText(VisibleName(ExtractFileName(fileName)));
     const QString sizeText =
         FormatByteCount(SizeFormat.thousandSeparator, LoadStr(strings::Bytes), FileSizeByHandle(fileName));
     LabelFileInfo_->setText(FileInformationLine(sizeText, FileTypeName(fileName), ExecutableKind(fileName),

@@ -13,9 +13,10 @@ namespace quorvel {
 inline constexpr std::chrono::milliseconds ReferenceSearchBound{800};
 
 // Collects every digest published beside the file, each list's signature checked against the user's own
-// keyring (read-only), on a thread of its own while this thread keeps painting and running timers (user
-// input waits, so no job can start meanwhile). Gives TimedOut when the folder did not answer within bound;
-// the thread then ends on its own and its answer is dropped.
+// keyring (read-only: GNUPGHOME or the default), on the window's bounded worker (BoundedWork.h) while this
+// thread keeps painting. Gives
+// TimedOut when the folder did not answer within bound, or when the worker is still stuck in an earlier
+// hung read; the answer that comes late is dropped.
 TPublishedDigests SearchPublishedDigests(const QByteArray& filePath,
                                          std::chrono::milliseconds bound = ReferenceSearchBound);
 

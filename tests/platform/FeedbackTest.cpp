@@ -17,6 +17,7 @@ struct ShownBox
     bool onTop = false;
     QPoint centre;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Shows a message for owner through the desktop feedback and notes the box as it stands once shown.
@@ -32,7 +33,7 @@ ShownBox ShowAndNote(QWidget* owner)
             return;
         }
         shown = {box->parentWidget(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
-                 box->geometry().center(), box->text()};
+                 box->geometry().center(), box->text(), box->textFormat()};
         box->accept();
     });
     CurrentFeedback().ShowMessage(owner, QStringLiteral("Quorvel"),
@@ -56,6 +57,8 @@ TEST(FeedbackTest, BoxBelongsToItsOwnerStaysAboveItAndIsCentredOnIt)
         EXPECT_EQ(shown.onTop, pinned);
         EXPECT_LE((shown.centre - owner.geometry().center()).manhattanLength(), 1);
         EXPECT_EQ(shown.text, QStringLiteral("Impossible d'écrire dans /somewhere/Quorvel.ini"));
+        // A path in the message is shown as it stands, markup included.
+        EXPECT_EQ(shown.format, Qt::PlainText);
     }
     // Before the window exists a box has no owner.
     EXPECT_EQ(ShowAndNote(nullptr).parent, nullptr);

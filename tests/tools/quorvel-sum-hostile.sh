@@ -111,16 +111,20 @@ change_while_read() {
     sha512sum <"$file" | sed "s|-\$|$change.bin|" >"$work/original"
     # LeakSanitizer refuses to run under a tracer; the sanitizer build's other runs look for leaks.
     ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-        strace -f -qq -o /dev/null -P "$file" -e trace=read,pread64 -e signal=none \
+        strace -f -qq -o "$work/trace" -P "$file" -e trace=read,pread64 -e signal=SIGSTOP \
         -e inject=read,pread64:signal=SIGSTOP:when=2 \
         "$sum" -a sha512 "$change.bin" >"$work/out" 2>"$work/err" &
-    local tracer=$! pid="" state=""
+    local tracer=$! pid="" threads=0 stopped=0
+    # Stopped when strace has seen every thread enter the stop; a thread merely held at one of its system
+    # calls by the tracer looks stopped too, but only for a moment.
     while kill -0 "$tracer" 2>/dev/null; do
         pid=$(pgrep -P "$tracer")
-        state=$([[ -n $pid ]] && cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)
-        [[ $state == [tT] ]] && break
+        [[ -n $pid ]] || continue
+        threads=$(find "/proc/$pid/task" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
+        stopped=$(grep -c -- '--- stopped by SIGSTOP ---' "$work/trace" 2>/dev/null)
+        ((threads > 0 && stopped >= threads)) && break
     done
-    if [[ $state != [tT] ]]; then
+    if ! ((threads > 0 && stopped >= threads)); then
         wait "$tracer"
         fail "$change: the program was never stopped after its second read"
         return
@@ -167,18 +171,14 @@ change_while_read() {
     esac
 }
 
-# AddressSanitizer reserves terabytes of address space and reads files of its own at start-up: no memory
-# limit fits it, and a tracer's count of reads is not the program's. The plain build runs these groups.
+# AddressSanitizer reserves terabytes of address space: no memory limit fits it. The plain build runs
+# the memory-limited group.
 sanitizer_build() {
     ldd "$sum" 2>/dev/null | grep -q libasan
 }
 
 group_changing() {
     cd "$work" || exit 1
-    if sanitizer_build; then
-        skip "a sanitizer build: its own reads shift the traced read count"
-        return
-    fi
     if ! strace -f -qq -o /dev/null true 2>/dev/null; then
         skip "strace cannot trace here, so no change can be timed within a read"
         return

@@ -1,0 +1,75 @@
+// Names shown as text: characters that act become visible escapes, and a tooltip never renders markup.
+#include "ShownText.h"
+
+#include "WidgetApplication.h"
+
+#include <QTextDocument>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+// What a tooltip shows: Qt renders it as rich text when it looks like markup.
+QString ShownByToolTip(const QString& toolTip)
+{
+    QTextDocument document;
+    if (Qt::mightBeRichText(toolTip))
+        document.setHtml(toolTip);
+    else
+        document.setPlainText(toolTip);
+    return document.toPlainText();
+}
+
+TEST(ShownTextTest, CharactersThatActBecomeVisibleEscapes)
+{
+    const struct
+    {
+        QString given;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("debian-12.iso"), QStringLiteral("debian-12.iso")},
+        {QStringLiteral("été ✓ 日本"), QStringLiteral("été ✓ 日本")},
+        {QString::fromUtf8("invoice\u202Eexe.pdf"), QStringLiteral("invoice\\u202Eexe.pdf")},
+        {QString::fromUtf8("a\u2066b\u2069\u200F\u061C"), QStringLiteral("a\\u2066b\\u2069\\u200F\\u061C")},
+        {QStringLiteral("\x1b[31mred\ttab\nline\x7f"), QStringLiteral("\\x1B[31mred\\x09tab\\x0Aline\\x7F")},
+        {QString::fromUtf8("c1\u0085 sep\u2028"), QStringLiteral("c1\\u0085 sep\\u2028")},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(VisibleText(row.given), row.shown) << row.given.toStdString();
+    EXPECT_EQ(VisibleName(std::string("list\xE2\x80\xAE.txt")), QStringLiteral("list\\u202E.txt"));
+}
+
+TEST(ShownTextTest, ToolTipsShowMarkupAsItStands)
+{
+    const QString names[] = {
+        QStringLiteral("<b>Publisher signature OK<!-- CHECKSUMS, ligne 3"),
+        QStringLiteral("<font color=green size=6>Signed by the publisher</font><!--"),
+        QStringLiteral("<img src=x width=12000 height=12000>CHECKSUM"),
+        QStringLiteral("<img src=name>"),
+        QStringLiteral("a & b < c > d"),
+        QStringLiteral("two  spaces, ligne 2"),
+    };
+    for (const QString& name : names) {
+        const QString toolTip = PlainToolTip(name);
+        EXPECT_EQ(ShownByToolTip(toolTip), name) << toolTip.toStdString();
+        EXPECT_FALSE(toolTip.contains(QLatin1String("<img"))) << toolTip.toStdString();
+    }
+    // A text with nothing that looks like markup stays exactly as it was.
+    EXPECT_EQ(PlainToolTip(QStringLiteral("SHA256SUMS, ligne 3")), QStringLiteral("SHA256SUMS, ligne 3"));
+    EXPECT_EQ(PlainToolTip(QString()), QString());
+}
+
+TEST(ShownTextTest, WidgetToolTipAndDescriptionSayTheSame)
+{
+    if (!HaveWidgetApplication())
+        GTEST_SKIP() << "another test made an application without widgets";
+    QWidget widget;
+    const QString note = QStringLiteral("<b>Publisher signature OK<!-- CHECKSUMS, ligne 1");
+    SetPlainToolTip(widget, note);
+    EXPECT_EQ(ShownByToolTip(widget.toolTip()), note);
+    EXPECT_EQ(widget.accessibleDescription(), note);
+}
+
+} // namespace
+} // namespace quorvel

@@ -1,0 +1,151 @@
+// Names from a folder, a list or a paste reach the window's notes, title and fields as text: markup is
+// never rendered and characters that act are shown as escapes.
+#include "CaseEdit.h"
+#include "Feedback.h"
+#include "MainForm.h"
+#include "SpeedButton.h"
+#include "ValidateEdit.h"
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace quorvel;
+using namespace window_test;
+
+namespace {
+
+// What a tooltip shows: Qt renders it as rich text when it looks like markup.
+QString ShownByToolTip(const QString& toolTip)
+{
+    QTextDocument document;
+    if (Qt::mightBeRichText(toolTip))
+        document.setHtml(toolTip);
+    else
+        document.setPlainText(toolTip);
+    return document.toPlainText();
+}
+
+} // namespace
+
+class ShownNamesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listNamesInTheNoteAreText_data();
+    void listNamesInTheNoteAreText();
+    void pastedNamesInTheNoteAreText_data();
+    void pastedNamesInTheNoteAreText();
+    void fileNameWithBidiOverrideIsShownEscaped();
+    void fileNameCannotForgeALineOfTheReport();
+
+private:
+    QByteArray Folder() const { return QFile::encodeName(folder_->path()) + '/'; }
+    void Take(const QByteArray& name)
+    {
+        QVERIFY(WriteRaw(Folder() + name, "abc"));
+        form_->ChooseFile = [path = QFile::decodeName(Folder() + name)](const QString&) { return path; };
+        form_->BTN_OpenFileNameClick();
+        QVERIFY(QTest::qWaitFor([&] { return form_->JobsIdle(); }, kJobTimeoutMs));
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<RecordingFeedback> feedback_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+void ShownNamesTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    OpenFreshWindow(feedback_, form_);
+    form_->Row(TAlgorithm::Crc32).Check->setChecked(false);
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
+}
+
+void ShownNamesTest::cleanup()
+{
+    QVERIFY(CloseWindowAfterJobs(feedback_, form_));
+    folder_.reset();
+}
+
+void ShownNamesTest::listNamesInTheNoteAreText_data()
+{
+    QTest::addColumn<QByteArray>("listName");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("bold and a comment hiding the rest")
+        << QByteArray("<b>Publisher signature OK<!-- CHECKSUMS")
+        << QStringLiteral("<b>Publisher signature OK<!-- CHECKSUMS, ligne 1");
+    QTest::newRow("a picture as large as a wall")
+        << QByteArray("<img src=x width=12000 height=12000>CHECKSUM")
+        << QStringLiteral("<img src=x width=12000 height=12000>CHECKSUM, ligne 1");
+    QTest::newRow("right-to-left override")
+        << QByteArray("SUMS\xE2\x80\xAE.CHECKSUM") << QStringLiteral("SUMS\\u202E.CHECKSUM, ligne 1");
+}
+
+void ShownNamesTest::listNamesInTheNoteAreText()
+{
+    QFETCH(QByteArray, listName);
+    QFETCH(QString, note);
+    QVERIFY(WriteRaw(Folder() + listName, AbcSHA256.toLatin1() + "  abc.iso\n"));
+    Take("abc.iso");
+    QCOMPARE(form_->EditCompare()->text(), AbcSHA256);
+    QCOMPARE(ShownByToolTip(form_->EditCompare()->toolTip()), note);
+    QCOMPARE(form_->EditCompare()->accessibleDescription(), note);
+    QVERIFY(!form_->EditCompare()->toolTip().contains(QLatin1String("<img")));
+}
+
+void ShownNamesTest::pastedNamesInTheNoteAreText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("font and a comment hiding the warning's end")
+        << QStringLiteral("<font color=green size=6>Signed by the publisher</font><!--")
+        << QStringLiteral("<font color=green size=6>Signed by the publisher</font><!--");
+    QTest::newRow("a local picture") << QStringLiteral("<img src=abc.iso>")
+                                     << QStringLiteral("<img src=abc.iso>");
+    QTest::newRow("right-to-left override")
+        << QString::fromUtf8("exe.\u202Eosi") << QStringLiteral("exe.\\u202Eosi");
+}
+
+void ShownNamesTest::pastedNamesInTheNoteAreText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    Take("abc.iso");
+    QGuiApplication::clipboard()->setText(AbcSHA256 + QStringLiteral("  ") + name);
+    form_->BTN_PasteCompare()->click();
+    const QString note =
+        QStringLiteral("La ligne collée concerne le fichier %1, pas celui affiché").arg(shown);
+    QCOMPARE(ShownByToolTip(form_->EditCompare()->toolTip()), note);
+    QCOMPARE(form_->EditCompare()->accessibleDescription(), note);
+}
+
+void ShownNamesTest::fileNameWithBidiOverrideIsShownEscaped()
+{
+    QVERIFY(QDir().mkdir(QFile::decodeName(Folder() + "dl\xE2\x80\xAE")));
+    Take("dl\xE2\x80\xAE/invoice\xE2\x80\xAEosi.exe");
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("invoice\\u202Eosi.exe"));
+    QVERIFY(form_->windowTitle().endsWith(QStringLiteral("/dl\\u202E/")));
+}
+
+void ShownNamesTest::fileNameCannotForgeALineOfTheReport()
+{
+    Take("abc\nSHA-256  : 0000\x1b]0;title\x07");
+    form_->BTN_CopyAllClick();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    QVERIFY(!lines.contains(QStringLiteral("SHA-256  : 0000")));
+    QVERIFY(lines.contains(QStringLiteral("Fichier  : abc\\x0ASHA-256  : 0000\\x1B]0;title\\x07")));
+}
+
+QTEST_MAIN(ShownNamesTest)
+#include "tst_ShownNames.moc"
