@@ -29,6 +29,9 @@ QColor TextColor(const QLineEdit* field)
     return field->palette().color(QPalette::Text);
 }
 
+// The algorithms ticked, by their index.
+using Ticks = QList<int>;
+
 // AbcSHA256 with its 17th digit changed.
 QString AbcSHA256Off17()
 {
@@ -56,6 +59,8 @@ private slots:
     void pastedPublishedForms_data();
     void pastedPublishedForms();
     void pasteOfSomethingElseBehavesAsDesigned();
+    void addedListNeverTurnsATamperedFileGreen_data();
+    void addedListNeverTurnsATamperedFileGreen();
 
 private:
     // Writes "abc" as name and the lists into the folder, then takes the file through the open dialog.
@@ -106,8 +111,10 @@ void ReferenceListsTest::listBesideTheFileFillsTheReference()
                                        AbcSHA256.toLatin1() + " *abc.iso\n"}});
     // As a paste would leave it: grouped, in the case chosen.
     QCOMPARE(form_->EditCompare()->text(), GroupText(AbcSHA256, GroupSeparator, 4).toUpper());
-    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA256SUMS, ligne 3"));
-    QCOMPARE(form_->EditCompare()->accessibleDescription(), QStringLiteral("SHA256SUMS, ligne 3"));
+    // Where it came from, and that nobody signed that list.
+    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA256SUMS, ligne 3\nListe non signée"));
+    QCOMPARE(form_->EditCompare()->accessibleDescription(),
+             QStringLiteral("SHA256SUMS, ligne 3\nListe non signée"));
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(),
              QStringLiteral("SHA-256 : identique à la référence"));
@@ -125,7 +132,7 @@ void ReferenceListsTest::listBesideTheFileFillsTheReference()
     form_->BTN_CalculateClick();
     QVERIFY(WaitForJobs());
     QCOMPARE(RemoveChar(form_->EditCompare()->text(), GroupSeparator).toLower(), AbcSHA512);
-    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA512SUMS, ligne 1"));
+    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA512SUMS, ligne 1\nListe non signée"));
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha512).Edit), Green);
 
     // Typing replaces it, and the note goes with it.
@@ -278,6 +285,53 @@ void ReferenceListsTest::pasteOfSomethingElseBehavesAsDesigned()
     form_->EditCompare()->end(false);
     QTest::keyClick(form_->EditCompare(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form_->EditCompare()->text(), QStringLiteral("12ee e eeae ae"));
+}
+
+// The file on display ("abc") is a tampered copy: the publisher's SHA256SUMS gives the genuine digest
+// (AbcSHA256Off17), and a list someone added beside it gives the tampered file's own.
+void ReferenceListsTest::addedListNeverTurnsATamperedFileGreen_data()
+{
+    QTest::addColumn<Ticks>("ticked");
+    QTest::addColumn<QByteArray>("addedName");
+    QTest::addColumn<QByteArray>("addedContent");
+    QTest::newRow("a.sfv with the tampered CRC, default ticks")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Crc32))} << QByteArray("a.sfv")
+        << QByteArray("; added\nabc.iso " + AbcCRC32.toLatin1() + "\n");
+    QTest::newRow("abc.iso.sha256 with the tampered SHA-256")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha256))} << QByteArray("abc.iso.sha256")
+        << QByteArray(AbcSHA256.toLatin1() + "  abc.iso\n");
+    QTest::newRow("another file's ABC.ISO.sha256")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha256))} << QByteArray("ABC.ISO.sha256")
+        << QByteArray(AbcSHA256.toLatin1() + "\n");
+    QTest::newRow("0-CHECKSUMS.txt, first in the folder")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha256))} << QByteArray("0-CHECKSUMS.txt")
+        << QByteArray(AbcSHA256.toLatin1() + "  abc.iso\n");
+    QTest::newRow("SHA512SUMS, SHA-256 and SHA-512 ticked")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha256)), int(AlgorithmIndex(TAlgorithm::Sha512))}
+        << QByteArray("SHA512SUMS") << QByteArray(AbcSHA512.toLatin1() + "  abc.iso\n");
+    QTest::newRow("SHA512SUMS, only SHA-512 ticked")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha512))} << QByteArray("SHA512SUMS")
+        << QByteArray(AbcSHA512.toLatin1() + "  abc.iso\n");
+    QTest::newRow("MD5SUMS beside it, MD5 ticked")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Md5))} << QByteArray("MD5SUMS")
+        << QByteArray(AbcMD5.toLatin1() + "  abc.iso\n");
+}
+
+void ReferenceListsTest::addedListNeverTurnsATamperedFileGreen()
+{
+    QFETCH(Ticks, ticked);
+    QFETCH(QByteArray, addedName);
+    QFETCH(QByteArray, addedContent);
+    for (const auto& row : form_->Rows())
+        row.Check->setChecked(ticked.contains(int(AlgorithmIndex(row.Id))));
+    TakeFileBeside("abc.iso",
+                   {{"SHA256SUMS", AbcSHA256Off17().toLatin1() + "  abc.iso\n"}, {addedName, addedContent}});
+    for (const auto& row : form_->Rows()) {
+        QCOMPARE(row.Edit->text().isEmpty(), !ticked.contains(int(AlgorithmIndex(row.Id))));
+        QVERIFY2(TextColor(row.Edit) != Green, qPrintable(row.Edit->toolTip()));
+    }
+    QVERIFY(form_->ImgLogo()->pixmap().toImage() != form_->ImageList1.at(1).toImage());
+    QVERIFY(!form_->ImgLogo()->accessibleName().contains(QStringLiteral("identique")));
 }
 
 QTEST_MAIN(ReferenceListsTest)
