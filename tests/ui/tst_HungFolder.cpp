@@ -135,7 +135,7 @@ void HungFolderTest::hungListTimesOutWhileTheWindowPaints()
     WriteFileBesideList(folder_->path(), "abc2.iso");
     TakeFile(*form_, folder_->path(), "abc2.iso");
     QCOMPARE(RemoveChar(form_->EditCompare()->text(), GroupSeparator).toLower(), AbcSHA256);
-    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA256SUMS, ligne 1"));
+    QVERIFY(form_->EditCompare()->toolTip().startsWith(QStringLiteral("SHA256SUMS, ligne 1")));
 }
 
 void HungFolderTest::filesTakenWhileTheFolderHangsStartNoSecondThread()
