@@ -113,13 +113,14 @@ void TMainForm::RefreshComparison()
     TPublishedVerdict judged = TPublishedVerdict::Nothing;
     TCaseEdit* differing = nullptr;
     TDigestComparison difference;
+    std::array<std::string, AlgorithmCount> shown;
     if (reference_.Origin == TReferenceOrigin::FoundInList) {
         const TAlgorithmSet toTick = reference_.Needed & ~TickedAlgorithms();
         if (toTick != reference_.ToTick) {
             reference_.ToTick = toTick;
             ShowReferenceNote();
         }
-        const std::array<std::string, AlgorithmCount> shown = ShownDigests();
+        shown = ShownDigests();
         judged = JudgeComputedDigests(published_, weighing_, shown);
         for (const TPublishedLine& line : published_.Lines) {
             const std::string& digest = shown[AlgorithmIndex(line.Algorithm)];
@@ -147,7 +148,12 @@ void TMainForm::RefreshComparison()
         SetFieldFontColor(compared, compared->ChangedMark() ? FieldRed : FieldBlack);
         compared->setCharMarks({});
         ShowLogo(*this, LogoGrey);
-        const QString missing = ToTickText(reference_.Needed & ~TickedAlgorithms());
+        TAlgorithmSet uncomputed = reference_.Needed;
+        for (const TAlgorithm algorithm : AllAlgorithms) {
+            if (!shown[AlgorithmIndex(algorithm)].empty())
+                uncomputed.reset(AlgorithmIndex(algorithm));
+        }
+        const QString missing = ToTickText(uncomputed);
         if (!compared->ChangedMark())
             ShowVerdict(compared, missing);
         ShowVerdict(ImgLogo_, missing);

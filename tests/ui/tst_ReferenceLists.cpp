@@ -61,6 +61,7 @@ private slots:
     void pasteOfSomethingElseBehavesAsDesigned();
     void addedListNeverTurnsATamperedFileGreen_data();
     void addedListNeverTurnsATamperedFileGreen();
+    void weighingSaysWhatToTickAndWhichDigestDiffers();
 
 private:
     // Writes "abc" as name and the lists into the folder, then takes the file through the open dialog.
@@ -332,6 +333,44 @@ void ReferenceListsTest::addedListNeverTurnsATamperedFileGreen()
     }
     QVERIFY(form_->ImgLogo()->pixmap().toImage() != form_->ImageList1.at(1).toImage());
     QVERIFY(!form_->ImgLogo()->accessibleName().contains(QStringLiteral("identique")));
+}
+
+void ReferenceListsTest::weighingSaysWhatToTickAndWhichDigestDiffers()
+{
+    // Only SHA-512 ticked, beside a SHA256SUMS too: the strongest is shown, and the green waits for SHA-256.
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(false);
+    form_->Row(TAlgorithm::Sha512).Check->setChecked(true);
+    TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"},
+                               {"SHA512SUMS", AbcSHA512.toLatin1() + "  abc.iso\n"}});
+    QCOMPARE(form_->EditCompare()->text(), AbcSHA512);
+    const QString toTick = QStringLiteral("Cochez SHA-256 : sans cette valeur, rien ne devient vert");
+    QCOMPARE(form_->EditCompare()->accessibleDescription(),
+             QStringLiteral("SHA512SUMS, ligne 1\nListe non signée\n") + toTick);
+    QVERIFY(TextColor(form_->Row(TAlgorithm::Sha512).Edit) != Green);
+    QCOMPARE(form_->ImgLogo()->accessibleName(), toTick);
+
+    // Ticked and computed: green, and the note no longer asks for it.
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
+    QVERIFY(WaitForJobs());
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha512).Edit), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), QColor(0, 0, 0));
+    QCOMPARE(form_->EditCompare()->accessibleDescription(),
+             QStringLiteral("SHA512SUMS, ligne 1\nListe non signée"));
+    QCOMPARE(form_->ImgLogo()->pixmap().toImage(), form_->ImageList1.at(1).toImage());
+
+    // An MD5 published beside them that differs: the reference still matches, the verdict is that MD5's.
+    QVERIFY(WriteRaw(QFile::encodeName(folder_->path()) + "/abc.iso.md5",
+                     QByteArray(AbcMD5.toLatin1()).replace('9', '8') + "  abc.iso\n"));
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
+    QVERIFY(WaitForJobs());
+    form_->EditCompare()->clear();
+    form_->BTN_CalculateClick();
+    QVERIFY(WaitForJobs());
+    QCOMPARE(RemoveChar(form_->EditCompare()->text(), GroupSeparator).toLower(), AbcSHA512);
+    QVERIFY(TextColor(form_->Row(TAlgorithm::Sha512).Edit) != Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Red);
+    QCOMPARE(form_->ImgLogo()->pixmap().toImage(), form_->ImageList1.at(2).toImage());
+    QVERIFY(form_->ImgLogo()->accessibleName().startsWith(QStringLiteral("MD5 : différent de la référence")));
 }
 
 QTEST_MAIN(ReferenceListsTest)
