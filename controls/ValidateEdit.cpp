@@ -2,6 +2,8 @@
 // pass through a filter first.
 #include "ValidateEdit.h"
 
+#include "SignedSeal.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 
 namespace quorvel {
 namespace {
@@ -75,6 +78,26 @@ void TValidateEdit::contextMenuEvent(QContextMenuEvent* event)
         connect(pasteAction, &QAction::triggered, this, &TValidateEdit::PasteClipboard);
     }
     menu->popup(event->globalPos());
+}
+
+void TValidateEdit::setSealed(bool sealed)
+{
+    if (sealed == sealed_)
+        return;
+    sealed_ = sealed;
+    // The digits keep clear of the seal.
+    setTextMargins(0, 0, sealed ? SignedSealWidth(contentsRect().height()) : 0, 0);
+    update();
+}
+
+void TValidateEdit::paintEvent(QPaintEvent* event)
+{
+    TCaseEdit::paintEvent(event);
+    if (!sealed_)
+        return;
+    QPainter painter(this);
+    PaintSignedSeal(painter, contentsRect(), palette().color(QPalette::Text),
+                    palette().color(QPalette::Base));
 }
 
 } // namespace quorvel

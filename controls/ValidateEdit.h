@@ -29,6 +29,10 @@ public:
     // What Ctrl+V and the context menu's paste do.
     void PasteClipboard();
 
+    // Whether a seal at the field's end says that the green comes from a list with a good signature.
+    bool sealed() const { return sealed_; }
+    void setSealed(bool sealed);
+
 signals:
     // A paste went through the filter and inserted its answer.
     void filteredPaste(const QString& clipboardText);
@@ -36,9 +40,11 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     TPasteFilter pasteFilter_;
+    bool sealed_ = false;
 };
 
 } // namespace quorvel

@@ -3,10 +3,10 @@
 
 #include <QFile>
 #include <QFileIconProvider>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMimeDatabase>
+#include <QMimeType>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,13 +28,8 @@ std::optional<struct stat> StatOf(const QByteArray& nativePath)
     return facts;
 }
 
-// True when the text form names the same bytes, so Qt's file classes reach the same file.
-bool SurvivesAsText(const QByteArray& nativePath)
-{
-    return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
-}
-
-QString SpecialTypeName(mode_t mode)
+// The MIME type of something that is not a regular file, named after its kind; none for a regular file.
+QMimeType SpecialType(mode_t mode)
 {
     const char* name = S_ISDIR(mode)    ? "inode/directory"
                        : S_ISFIFO(mode) ? "inode/fifo"
@@ -42,7 +37,7 @@ QString SpecialTypeName(mode_t mode)
                        : S_ISBLK(mode)  ? "inode/blockdevice"
                        : S_ISSOCK(mode) ? "inode/socket"
                                         : nullptr;
-    return name == nullptr ? QString() : QMimeDatabase().mimeTypeForName(QString::fromLatin1(name)).comment();
+    return name == nullptr ? QMimeType() : QMimeDatabase().mimeTypeForName(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -72,21 +67,34 @@ QString FormatByteCount(const QString& thousandSeparator, const QString& unitWor
     return text + QLatin1Char(' ') + unitWord;
 }
 
-QString FileTypeName(const QByteArray& nativePath)
+TFileType ReadFileType(const QByteArray& nativePath)
 {
+    TFileType type;
     const auto facts = StatOf(nativePath);
     if (!facts)
-        return {};
-    QString name;
+        return type;
+    type.Exists = true;
+    type.IsFolder = S_ISDIR(facts->st_mode);
+    QMimeType mime;
     if (S_ISREG(facts->st_mode)) {
         // Name and content decide; the content is read here so that any name works, and never waits.
         const QString fileName = QFile::decodeName(nativePath.mid(nativePath.lastIndexOf('/') + 1));
         const QByteArray prefix = ReadFilePrefix(nativePath, TypeSniffBytes).value_or(QByteArray());
-        name = QMimeDatabase().mimeTypeForFileNameAndData(fileName, prefix).comment();
+        mime = QMimeDatabase().mimeTypeForFileNameAndData(fileName, prefix);
     } else {
-        name = SpecialTypeName(facts->st_mode);
+        mime = SpecialType(facts->st_mode);
     }
-    return name.left(TypeNameLimit);
+    if (mime.isValid()) {
+        type.Name = mime.comment().left(TypeNameLimit);
+        type.IconName = mime.iconName();
+        type.GenericIconName = mime.genericIconName();
+    }
+    return type;
+}
+
+QString FileTypeName(const QByteArray& nativePath)
+{
+    return ReadFileType(nativePath).Name;
 }
 
 QString FileTypeName(const QString& path)
@@ -94,23 +102,26 @@ QString FileTypeName(const QString& path)
     return FileTypeName(QFile::encodeName(path));
 }
 
-bool LoadFileIcon(const QByteArray& nativePath, QLabel& image)
+bool ShowFileIcon(const TFileType& type, QLabel& image)
 {
-    const auto facts = StatOf(nativePath);
-    if (!facts)
+    if (!type.Exists)
         return false;
-    const QFileIconProvider provider;
-    QIcon icon;
-    if (SurvivesAsText(nativePath))
-        icon = provider.icon(QFileInfo(QFile::decodeName(nativePath)));
+    QIcon icon = QIcon::fromTheme(type.IconName);
     if (icon.isNull())
-        icon = provider.icon(S_ISDIR(facts->st_mode) ? QAbstractFileIconProvider::Folder
-                                                     : QAbstractFileIconProvider::File);
+        icon = QIcon::fromTheme(type.GenericIconName);
+    if (icon.isNull())
+        icon = QFileIconProvider().icon(type.IsFolder ? QAbstractFileIconProvider::Folder
+                                                      : QAbstractFileIconProvider::File);
     const QPixmap pixmap = icon.pixmap(SmallIconSize, SmallIconSize);
     if (pixmap.isNull())
         return false;
     image.setPixmap(pixmap);
     return true;
+}
+
+bool LoadFileIcon(const QByteArray& nativePath, QLabel& image)
+{
+    return ShowFileIcon(ReadFileType(nativePath), image);
 }
 
 bool LoadFileIcon(const QString& path, QLabel& image)

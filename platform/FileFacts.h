@@ -27,7 +27,23 @@ QString FormatByteCount(const QString& thousandSeparator, const QString& unitWor
 QString FileTypeName(const QByteArray& nativePath);
 QString FileTypeName(const QString& path);
 
-// Puts the file's 16 x 16 icon into image; false, with image left as it was, when there is none.
+// The file's type as the desktop knows it, read from the file system without ever waiting on a FIFO or
+// device (a slow file system can still make it wait). Holds text only, so it can be read on any thread.
+struct TFileType
+{
+    bool Exists = false;
+    bool IsFolder = false;
+    QString Name;            // as FileTypeName gives it
+    QString IconName;        // the theme's icon for the type
+    QString GenericIconName; // the theme's icon for its family, when the first is missing
+};
+TFileType ReadFileType(const QByteArray& nativePath);
+
+// Puts the 16 x 16 icon of a type read before into image (window thread only); false, with image left as
+// it was, when the file does not exist or no icon can be drawn.
+bool ShowFileIcon(const TFileType& type, QLabel& image);
+
+// Both at once: the file's 16 x 16 icon into image.
 bool LoadFileIcon(const QByteArray& nativePath, QLabel& image);
 bool LoadFileIcon(const QString& path, QLabel& image);
 

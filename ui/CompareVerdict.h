@@ -1,9 +1,11 @@
-// The comparison's verdict in words, from the comparison's data.
+// The comparison's verdict in words, from the comparison's data, and what a list's signature says.
 #pragma once
 
 #include "DigestComparison.h"
+#include "ListSignature.h"
 
 #include <QString>
+#include <string>
 
 namespace quorvel {
 
@@ -12,5 +14,16 @@ namespace quorvel {
 // SHA-1 adds, on a line of its own, that this algorithm alone does not protect against forgery. Empty for
 // Unrelated.
 QString VerdictText(const TDigestComparison& comparison);
+
+// The key's owner as its user id gives it: "Name <e-mail>", shown as text; the fingerprint when it gives
+// none.
+QString SignerText(const TListSignature& signature);
+
+// What a list's signature says, as a line of the reference's note: who signed and how far the keyring
+// vouches for the key; for a missing key, also the command that fetches it, on a line of its own.
+QString SignatureText(const TListSignature& signature);
+
+// A conflict's place: whether its list has a good signature.
+QString PlaceSignedText(TListSignatureState state);
 
 } // namespace quorvel

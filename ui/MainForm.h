@@ -322,8 +322,15 @@ private:
     void ClearCompareMark(TCaseEdit* field);
     // The reference field's tooltip and accessible description: where its reference came from, or why not.
     void ShowReferenceNote();
+    // The algorithms ticked now, and each shown result as lower-case digits (empty where none is shown).
+    TAlgorithmSet TickedAlgorithms() const;
+    std::array<std::string, AlgorithmCount> ShownDigests() const;
 
     TReference reference_;
+    // Every digest published beside the file on display and how they weighed: after the jobs, each one of a
+    // computed algorithm is checked too, and decides whether a match may turn green.
+    TPublishedDigests published_;
+    TPublishedWeighing weighing_;
     // What the field's own paste filter let through, until the text it inserted arrives.
     std::optional<TReference> pendingPaste_;
     // The running jobs' bars and the launcher entry.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QStringList>
 
 namespace quorvel {
 namespace {
@@ -42,6 +43,17 @@ TCharMarks MarksOfMismatch(const TDigestComparison& comparison)
     marks.BandStart = static_cast<qsizetype>(comparison.GroupStart);
     marks.BandLength = static_cast<qsizetype>(comparison.GroupLength);
     return marks;
+}
+
+// The names of the algorithms a green still needs, in table order, and the words that ask for them.
+QString ToTickText(const TAlgorithmSet& toTick)
+{
+    QStringList names;
+    for (const TAlgorithmRow& row : AlgorithmTable) {
+        if (toTick.test(AlgorithmIndex(row.Id)))
+            names << QString::fromLatin1(row.ShownName.data(), static_cast<qsizetype>(row.ShownName.size()));
+    }
+    return LoadStr(strings::ReferenceToTick).arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -96,17 +108,77 @@ void TMainForm::RefreshComparison()
         compared = Row(*reference_.Algorithm).Edit;
         comparison = CompareDigest(compared->text().toStdString(), reference_.Hex, *reference_.Algorithm);
     }
+    // A reference from the folder speaks for every digest published there: one that differs from its
+    // result is a mismatch, and a green needs each list's strongest digest computed.
+    TPublishedVerdict judged = TPublishedVerdict::Nothing;
+    TCaseEdit* differing = nullptr;
+    TDigestComparison difference;
+    std::array<std::string, AlgorithmCount> shown;
+    if (reference_.Origin == TReferenceOrigin::FoundInList) {
+        const TAlgorithmSet toTick = reference_.Needed & ~TickedAlgorithms();
+        if (toTick != reference_.ToTick) {
+            reference_.ToTick = toTick;
+            ShowReferenceNote();
+        }
+        shown = ShownDigests();
+        judged = JudgeComputedDigests(published_, weighing_, shown);
+        for (const TPublishedLine& line : published_.Lines) {
+            const std::string& digest = shown[AlgorithmIndex(line.Algorithm)];
+            if (judged == TPublishedVerdict::Mismatch && !digest.empty() && digest != line.Hex) {
+                differing = Row(line.Algorithm).Edit;
+                difference = CompareDigest(digest, line.Hex, line.Algorithm);
+                break;
+            }
+        }
+    }
     // Only fields whose verdict changes are touched: a screen reader hears each change once.
     for (TCaseEdit* field : ResultFields()) {
-        if (field != compared)
+        if (field != compared && field != differing)
             ClearCompareMark(field);
     }
     if (compared == nullptr) {
         ShowLogo(*this, LogoGrey);
         ShowVerdict(ImgLogo_, {});
+        EditCompare_->setSealed(false);
+        return;
+    }
+    if (comparison.Verdict == TCompareVerdict::Match && judged == TPublishedVerdict::Incomplete) {
+        // Right so far, but not all the folder publishes was checked: no green, and the note says what to
+        // tick.
+        SetFieldFontColor(compared, compared->ChangedMark() ? FieldRed : FieldBlack);
+        compared->setCharMarks({});
+        ShowLogo(*this, LogoGrey);
+        TAlgorithmSet uncomputed = reference_.Needed;
+        for (const TAlgorithm algorithm : AllAlgorithms) {
+            if (!shown[AlgorithmIndex(algorithm)].empty())
+                uncomputed.reset(AlgorithmIndex(algorithm));
+        }
+        const QString missing = ToTickText(uncomputed);
+        if (!compared->ChangedMark())
+            ShowVerdict(compared, missing);
+        ShowVerdict(ImgLogo_, missing);
+        EditCompare_->setSealed(false);
+        return;
+    }
+    if (differing != nullptr && differing != compared) {
+        // The reference matched, another published digest does not: that one is the verdict.
+        ClearCompareMark(compared);
+        PaintComparison(differing, difference);
+        EditCompare_->setSealed(false);
         return;
     }
     PaintComparison(compared, comparison);
+    const bool green =
+        comparison.Verdict == TCompareVerdict::Match && !compared->ChangedMark() &&
+        (reference_.Origin != TReferenceOrigin::FoundInList || judged == TPublishedVerdict::Match);
+    // The signer vouches for a green: said with the verdict, and seen on the reference field.
+    if (green && FromSignedList(reference_)) {
+        const QString verdict =
+            VerdictText(comparison) + QLatin1Char('\n') + SignatureText(reference_.Signature);
+        ShowVerdict(compared, verdict);
+        ShowVerdict(ImgLogo_, verdict);
+    }
+    EditCompare_->setSealed(green && FromSignedList(reference_));
 }
 
 void TMainForm::PaintComparison(TCaseEdit* field, const TDigestComparison& comparison)
@@ -183,12 +255,31 @@ void TMainForm::ShowReferenceNote()
     switch (reference_.Origin) {
     case TReferenceOrigin::FoundInList:
         note = LoadStr(strings::ReferenceSource)
-                   .arg(VisibleName(reference_.ListName), QString::number(reference_.Line));
+                   .arg(VisibleName(reference_.ListName), QString::number(reference_.Line)) +
+               QLatin1Char('\n') + SignatureText(reference_.Signature);
+        if (reference_.ToTick.any())
+            note += QLatin1Char('\n') + ToTickText(reference_.ToTick);
         break;
     case TReferenceOrigin::Conflict:
-        note = LoadStr(strings::ReferenceConflict)
-                   .arg(VisibleName(reference_.ListName), QString::number(reference_.Line),
-                        QString::number(reference_.OtherLine));
+        if (reference_.OtherListName == reference_.ListName)
+            note = LoadStr(strings::ReferenceConflict)
+                       .arg(VisibleName(reference_.ListName), QString::number(reference_.Line),
+                            QString::number(reference_.OtherLine));
+        else
+            note =
+                LoadStr(strings::ReferenceConflictLists)
+                    .arg(VisibleName(reference_.ListName), QString::number(reference_.Line),
+                         PlaceSignedText(reference_.Signature.State), VisibleName(reference_.OtherListName),
+                         QString::number(reference_.OtherLine), PlaceSignedText(reference_.OtherSignature));
+        break;
+    case TReferenceOrigin::BadlySigned:
+        note =
+            LoadStr(reference_.Signature.State == TListSignatureState::Malformed ? strings::SignatureMalformed
+                                                                                 : strings::SignatureBad)
+                .arg(VisibleName(reference_.ListName));
+        break;
+    case TReferenceOrigin::TimedOut:
+        note = LoadStr(strings::FolderTimedOut);
         break;
     case TReferenceOrigin::Pasted:
         if (NamesOtherFile(reference_, CurrentFile.toStdString()))
@@ -199,6 +290,27 @@ void TMainForm::ShowReferenceNote()
         break;
     }
     SetPlainToolTip(*EditCompare_, note);
+}
+
+TAlgorithmSet TMainForm::TickedAlgorithms() const
+{
+    TAlgorithmSet ticked;
+    for (const TAlgorithmControls& row : Rows_)
+        ticked[AlgorithmIndex(row.Id)] = row.Check->isChecked();
+    return ticked;
+}
+
+std::array<std::string, AlgorithmCount> TMainForm::ShownDigests() const
+{
+    std::array<std::string, AlgorithmCount> shown;
+    for (const TAlgorithmControls& row : Rows_) {
+        const std::string digits = RemoveChar(row.Edit->text(), GroupSeparator).toLower().toStdString();
+        // A running job's words or a failure are no digest.
+        if (digits.size() == AlgorithmRow(row.Id).HexDigits() &&
+            digits.find_first_not_of("0123456789abcdef") == std::string::npos)
+            shown[AlgorithmIndex(row.Id)] = digits;
+    }
+    return shown;
 }
 
 void TMainForm::WireReferenceField()
@@ -236,9 +348,11 @@ void TMainForm::WireReferenceField()
 
 void TMainForm::PrepareReference(const QByteArray& fileName)
 {
-    // A reference or a conflict a list gave belongs to the previous file.
+    // A reference, a conflict or a silence the folder gave belongs to the previous file.
     if (reference_.Origin == TReferenceOrigin::FoundInList ||
-        reference_.Origin == TReferenceOrigin::Conflict) {
+        reference_.Origin == TReferenceOrigin::Conflict ||
+        reference_.Origin == TReferenceOrigin::BadlySigned ||
+        reference_.Origin == TReferenceOrigin::TimedOut) {
         reference_ = {};
         {
             const QSignalBlocker quiet(EditCompare_);
@@ -246,19 +360,22 @@ void TMainForm::PrepareReference(const QByteArray& fileName)
         }
         RefreshComparison();
     }
+    published_ = {};
+    weighing_ = {};
     // A pasted line's note is about the file now on display.
     ShowReferenceNote();
     if (!Settings.DETECT || !EditCompare_->text().isEmpty())
         return;
-    TAlgorithmSet ticked;
-    for (const TAlgorithmControls& row : Rows_)
-        ticked[AlgorithmIndex(row.Id)] = row.Check->isChecked();
-    TReference listed = ListReference(SearchPublishedDigest(fileName, ticked));
+    published_ = SearchPublishedDigests(fileName);
+    weighing_ = WeighPublishedDigests(published_, TickedAlgorithms());
+    TReference listed = ListReference(published_, weighing_);
     switch (listed.Origin) {
     case TReferenceOrigin::FoundInList:
         TakeReference(std::move(listed));
         break;
     case TReferenceOrigin::Conflict:
+    case TReferenceOrigin::BadlySigned:
+    case TReferenceOrigin::TimedOut:
         reference_ = std::move(listed);
         ShowReferenceNote();
         break;

@@ -1,10 +1,12 @@
 // File selection: the open dialog, files dropped on the window, and taking a file for digesting.
+#include "BoundedWork.h"
 #include "CaseEdit.h"
 #include "ExecutableKind.h"
 #include "Feedback.h"
 #include "FileCatcher.h"
 #include "FileFacts.h"
 #include "MainForm.h"
+#include "ReferenceSearch.h"
 #include "Settings.h"
 #include "ShownText.h"
 #include "SpeedButton.h"
@@ -78,6 +80,26 @@ QByteArray NativeNameOfChoice(const QString& chosen)
         resolved = prefix + bytes;
     }
     return resolved;
+}
+
+// What the information line and the icon show, read together off the window's thread.
+struct TFileFactsRead
+{
+    uint64_t Size = 0;
+    TFileType Type;
+    QString Kind;
+};
+
+// The facts wait no longer than the folder search does.
+constexpr std::chrono::milliseconds FileFactsBound = ReferenceSearchBound;
+
+std::optional<TFileFactsRead> ReadFileFactsBounded(const QByteArray& fileName)
+{
+    return RunBoundedFor(
+        [path = QByteArray(fileName.constData(), fileName.size())] {
+            return TFileFactsRead{FileSizeByHandle(path), ReadFileType(path), ExecutableKind(path)};
+        },
+        FileFactsBound);
 }
 
 } // namespace
@@ -167,13 +189,21 @@ void TMainForm::ProcessFile(QByteArray fileName)
     if (fileName.isEmpty())
         return;
     BTN_Calculate_->setEnabled(true);
-    LoadFileIcon(fileName, *ImgIco_);
+    // The name first: it needs no file system, and the window shows it while the facts are read.
     setWindowTitle(LoadStr(strings::TitlePrefix) + VisibleName(ExtractFilePath(fileName)));
     EditFileName_->setText(VisibleName(ExtractFileName(fileName)));
-    const QString sizeText =
-        FormatByteCount(SizeFormat.thousandSeparator, LoadStr(strings::Bytes), FileSizeByHandle(fileName));
-    LabelFileInfo_->setText(FileInformationLine(sizeText, FileTypeName(fileName), ExecutableKind(fileName),
-                                                LoadStr(strings::ExecutableBits)));
+    // A file system that does not answer leaves the facts blank; the jobs still start and can be stopped.
+    if (const std::optional<TFileFactsRead> facts = ReadFileFactsBounded(fileName)) {
+        ShowFileIcon(facts->Type, *ImgIco_);
+        const QString sizeText =
+            FormatByteCount(SizeFormat.thousandSeparator, LoadStr(strings::Bytes), facts->Size);
+        LabelFileInfo_->setText(
+            FileInformationLine(sizeText, facts->Type.Name, facts->Kind, LoadStr(strings::ExecutableBits)));
+    } else {
+        TFileType unknown; // the plain file icon: the previous file's must not stay
+        unknown.Exists = true;
+        ShowFileIcon(unknown, *ImgIco_);
+    }
     QCoreApplication::processEvents();
     PrepareReference(fileName);
     for (const TAlgorithmDesign& design : AlgorithmDesign) {

@@ -7,19 +7,18 @@
 
 namespace quorvel {
 
-TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgorithmSet& ticked,
-                                       std::chrono::milliseconds bound)
+TPublishedDigests SearchPublishedDigests(const QByteArray& filePath, std::chrono::milliseconds bound)
 {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     // The search checks its deadline between files; a single hung read is not waited for beyond a second
     // bound.
-    auto search = [path = filePath.toStdString(), ticked, deadline] {
-        return FindPublishedDigest(path, ticked, deadline);
+    auto search = [path = filePath.toStdString(), deadline] {
+        return CollectPublishedDigests(path, deadline);
     };
-    if (std::optional<TPublishedDigest> found = RunBoundedFor(std::move(search), 2 * bound))
+    if (std::optional<TPublishedDigests> found = RunBoundedFor(std::move(search), 2 * bound))
         return std::move(*found);
-    TPublishedDigest timedOut;
-    timedOut.Outcome = TPublishedDigestOutcome::TimedOut;
+    TPublishedDigests timedOut;
+    timedOut.TimedOut = true;
     return timedOut;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Algorithms.h"
-#include "PublishedDigest.h"
+#include "PublishedDigests.h"
 
 #include <QByteArray>
 #include <chrono>
@@ -12,10 +12,12 @@ namespace quorvel {
 // How long the lists of a folder may take before the search gives up (a slow network folder).
 inline constexpr std::chrono::milliseconds ReferenceSearchBound{800};
 
-// Runs the search on the window's bounded worker (BoundedWork.h) while this thread keeps painting. Gives
+// Collects every digest published beside the file, each list's signature checked against the user's own
+// keyring (read-only: GNUPGHOME or the default), on the window's bounded worker (BoundedWork.h) while this
+// thread keeps painting. Gives
 // TimedOut when the folder did not answer within bound, or when the worker is still stuck in an earlier
 // hung read; the answer that comes late is dropped.
-TPublishedDigest SearchPublishedDigest(const QByteArray& filePath, const TAlgorithmSet& ticked,
-                                       std::chrono::milliseconds bound = ReferenceSearchBound);
+TPublishedDigests SearchPublishedDigests(const QByteArray& filePath,
+                                         std::chrono::milliseconds bound = ReferenceSearchBound);
 
 } // namespace quorvel

@@ -95,26 +95,58 @@ std::optional<TReference> PastedReference(std::string_view clipboardText, bool a
     return reference;
 }
 
-TReference ListReference(const TPublishedDigest& found)
+TReference ListReference(const TPublishedDigests& found, const TPublishedWeighing& weighing)
 {
     TReference reference;
-    switch (found.Outcome) {
-    case TPublishedDigestOutcome::Found:
+    // The signed text is the list's body again: the reference keeps only who signed and how it held.
+    const auto signatureOf = [&](std::size_t list) {
+        TListSignature signature = found.Lists[list].Signature;
+        signature.SignedText.clear();
+        return signature;
+    };
+    switch (weighing.Outcome) {
+    case TWeighingOutcome::Reference: {
+        const TPublishedLine& line = found.Lines[weighing.Reference];
         reference.Origin = TReferenceOrigin::FoundInList;
-        reference.Hex = LowerHex(found.Hex);
-        reference.Algorithm = found.Algorithm;
+        reference.Hex = LowerHex(line.Hex);
+        reference.Algorithm = line.Algorithm;
+        reference.ListName = found.Lists[line.List].Name;
+        reference.Line = line.Line;
+        reference.Signature = signatureOf(line.List);
+        reference.Needed = weighing.Needed;
+        reference.ToTick = weighing.ToTick;
         break;
-    case TPublishedDigestOutcome::Conflict:
-        reference.Origin = TReferenceOrigin::Conflict;
-        reference.OtherLine = found.OtherLine;
-        break;
-    case TPublishedDigestOutcome::NotFound:
-    case TPublishedDigestOutcome::TimedOut:
-        return reference;
     }
-    reference.ListName = found.ListName;
-    reference.Line = found.Line;
+    case TWeighingOutcome::Conflict: {
+        const TPublishedLine& first = found.Lines[weighing.First];
+        const TPublishedLine& second = found.Lines[weighing.Second];
+        reference.Origin = TReferenceOrigin::Conflict;
+        reference.ListName = found.Lists[first.List].Name;
+        reference.Line = first.Line;
+        reference.Signature = signatureOf(first.List);
+        reference.OtherListName = found.Lists[second.List].Name;
+        reference.OtherLine = second.Line;
+        reference.OtherSignature = found.Lists[second.List].Signature.State;
+        break;
+    }
+    case TWeighingOutcome::BadlySigned:
+        reference.Origin = TReferenceOrigin::BadlySigned;
+        reference.ListName = found.Lists[weighing.BadList].Name;
+        reference.Signature = signatureOf(weighing.BadList);
+        break;
+    case TWeighingOutcome::TimedOut:
+        reference.Origin = TReferenceOrigin::TimedOut;
+        break;
+    case TWeighingOutcome::NotFound:
+        break;
+    }
     return reference;
+}
+
+bool FromSignedList(const TReference& reference)
+{
+    return reference.Origin == TReferenceOrigin::FoundInList &&
+           IsGoodListSignature(reference.Signature.State);
 }
 
 bool NamesOtherFile(const TReference& reference, std::string_view shownFile)

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "Algorithms.h"
-#include "PublishedDigest.h"
+#include "ListSignature.h"
+#include "PublishedDigests.h"
 
 #include <cstddef>
 #include <optional>
@@ -16,8 +17,10 @@ enum class TReferenceOrigin
     None,        // the field is empty
     Typed,       // typed or set as text: its algorithm is known from its digit count alone
     Pasted,      // taken from the clipboard, a checksum line's name with it when it had one
-    FoundInList, // a checksum list beside the file named it
-    Conflict     // a list beside the file gave two digests for it: nothing was filled
+    FoundInList, // the digests published beside the file, weighed: the most trusted and strongest of them
+    Conflict,    // two places beside the file gave one algorithm two digests: nothing was filled
+    BadlySigned, // a list beside the file has a bad signature: nothing from the folder was filled
+    TimedOut     // the file's folder did not answer in time: nothing from it is known
 };
 
 struct TReference
@@ -27,9 +30,17 @@ struct TReference
     // The algorithm the digest belongs to, as its source said; none for a typed text of no digest's length.
     std::optional<TAlgorithm> Algorithm;
     std::optional<std::string> PastedName; // Pasted: the file a whole checksum line named, as bytes
-    std::string ListName;                  // FoundInList, Conflict: the list's name in the folder, as bytes
+    std::string ListName;                  // FoundInList, Conflict, BadlySigned: the list's name, as bytes
     std::size_t Line = 0;                  // FoundInList, Conflict: 1-based
-    std::size_t OtherLine = 0;             // Conflict: the line with the other digest
+    // FoundInList, Conflict: that list's signature; BadlySigned: the bad one (no signed text kept).
+    TListSignature Signature;
+    std::string OtherListName; // Conflict: the list with the other digest (ListName again: the same list)
+    std::size_t OtherLine = 0; // Conflict: the line with the other digest
+    TListSignatureState OtherSignature = TListSignatureState::Unsigned; // Conflict: the other list's
+    // FoundInList: each list's strongest algorithm, all of which must be computed and match for a green;
+    // ToTick: those of them not ticked when the reference was weighed.
+    TAlgorithmSet Needed;
+    TAlgorithmSet ToTick;
 };
 
 // The reference a text of digits gives (group spaces ignored, any case): None when it holds none. A bare
@@ -42,8 +53,12 @@ TReference TypedReference(std::string_view text);
 // are dropped and inside which spaces are. Nullopt when the text is neither.
 std::optional<TReference> PastedReference(std::string_view clipboardText, bool anyDigitCount);
 
-// The reference a search of the file's folder gives: FoundInList or Conflict; None otherwise.
-TReference ListReference(const TPublishedDigest& found);
+// The reference the digests found beside the file give once weighed: FoundInList, Conflict, BadlySigned,
+// TimedOut, or None when no list names the file.
+TReference ListReference(const TPublishedDigests& found, const TPublishedWeighing& weighing);
+
+// Whether the reference comes from a list whose signature vouches for it.
+bool FromSignedList(const TReference& reference);
 
 // Whether a pasted line named another file than shownFile (its last part; "./" and folders ignored).
 bool NamesOtherFile(const TReference& reference, std::string_view shownFile);

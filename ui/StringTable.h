@@ -57,6 +57,37 @@ inline constexpr const char* ReferenceSource = "%1, ligne %2";
 // A list that gives the file two digests: its name, then the two lines.
 inline constexpr const char* ReferenceConflict =
     "%1 donne deux valeurs différentes pour ce fichier (lignes %2 et %3) : rien n'a été rempli";
+// Two lists give the file two digests: each place (list, line, whether it is signed): nothing is filled.
+inline constexpr const char* ReferenceConflictLists =
+    "Deux listes donnent des valeurs différentes pour ce fichier : %1, ligne %2 (%3) et %4, ligne %5 (%6) : "
+    "rien n'a été rempli";
+// Whether a place of a conflict is vouched for by a good signature.
+inline constexpr const char* PlaceSigned = "signée";
+inline constexpr const char* PlaceUnsigned = "non signée";
+// The file's folder did not answer in time: no list was read.
+inline constexpr const char* FolderTimedOut =
+    "Le dossier du fichier ne répond pas : aucune liste n'a été lue";
+// A list's signature, in the reference's note: the signer (name and e-mail), then the fingerprint in groups.
+inline constexpr const char* SignedCertified = "Liste signée par %1, clé certifiée, empreinte %2";
+inline constexpr const char* SignedNotCertified =
+    "Liste signée par %1, empreinte %2 : cette clé n'est certifiée par personne dans votre trousseau ; "
+    "comparez son empreinte avec celle que l'éditeur publie sur son site (ce n'est pas un échec)";
+// The signing key is not in the keyring: its fingerprint or key id.
+inline constexpr const char* SignedKeyMissing = "Liste signée par une clé absente de votre trousseau : %1";
+// The command that fetches it, shown for the user to run.
+inline constexpr const char* KeyFetch = "Pour obtenir cette clé : %1";
+// The list's name: nothing from the folder counts.
+inline constexpr const char* SignatureBad =
+    "La signature de %1 est mauvaise : la liste a été modifiée après avoir été signée. Rien n'a été rempli";
+inline constexpr const char* SignatureMalformed = "La signature de %1 est illisible : rien n'a été rempli";
+inline constexpr const char* SignedKeyExpired = "Liste signée par %1, empreinte %2, mais cette clé a expiré";
+inline constexpr const char* SignedKeyRevoked =
+    "Liste signée par %1, empreinte %2, mais cette clé a été révoquée par son propriétaire";
+inline constexpr const char* ListUnsigned = "Liste non signée";
+inline constexpr const char* SignatureNotChecked = "Signature non vérifiée : GnuPG n'est pas disponible";
+inline constexpr const char* SignatureTimedOut = "Signature non vérifiée : GnuPG n'a pas répondu à temps";
+// The algorithms a green needs that are not ticked, by their names.
+inline constexpr const char* ReferenceToTick = "Cochez %1 : sans cette valeur, rien ne devient vert";
 // A pasted checksum line that names another file: that file's name.
 inline constexpr const char* ReferenceOtherFile = "La ligne collée concerne le fichier %1, pas celui affiché";
 // The verdict of a compared field: the algorithm's name, then (mismatch) the 1-based digit.

@@ -21,7 +21,7 @@ char blockedName[256] = {};
 unsigned long generation = 0; // bumped by every release
 int waiting = 0;
 
-constexpr time_t SafetySeconds = 60;
+constexpr time_t SafetySeconds = 30;
 
 bool IsBlocked(const char* path)
 {

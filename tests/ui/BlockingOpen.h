@@ -4,7 +4,7 @@
 namespace blocking_open {
 
 // From now on, every open of a path whose last part is exactly name waits (name empty: none does).
-// A waiting open goes on by itself after a minute, so a window that freezes fails its test instead of
+// A waiting open goes on by itself after half a minute, so a window that freezes fails its test instead of
 // hanging it.
 void BlockOpensOf(const char* name);
 

@@ -98,36 +98,167 @@ TEST(ReferenceValueTest, PasteTakesPublishedFormsAndTheBareValue)
     }
 }
 
-TEST(ReferenceValueTest, ListFindKeepsItsAlgorithmAndPlace)
+// Digests found beside a file, as the folder search gives them.
+TPublishedDigests FoundBeside(std::vector<TPublishedList> lists, std::vector<TPublishedLine> lines)
 {
-    TPublishedDigest found;
-    found.Outcome = TPublishedDigestOutcome::Found;
-    found.Algorithm = TAlgorithm::Md5;
-    found.Hex = "900150983CD24FB0D6963F7D28E17F72";
-    found.ListName = "MD5SUMS";
-    found.Line = 3;
-    TReference reference = ListReference(found);
-    EXPECT_EQ(reference.Origin, TReferenceOrigin::FoundInList);
-    EXPECT_EQ(reference.Hex, AbcMd5);
-    EXPECT_EQ(reference.Algorithm, TAlgorithm::Md5);
-    EXPECT_EQ(reference.ListName, "MD5SUMS");
-    EXPECT_EQ(reference.Line, 3u);
+    TPublishedDigests found;
+    found.Lists = std::move(lists);
+    found.Lines = std::move(lines);
+    return found;
+}
 
-    found.Outcome = TPublishedDigestOutcome::Conflict;
-    found.OtherLine = 7;
-    reference = ListReference(found);
-    EXPECT_EQ(reference.Origin, TReferenceOrigin::Conflict);
-    EXPECT_TRUE(reference.Hex.empty());
-    EXPECT_FALSE(reference.Algorithm.has_value());
-    EXPECT_EQ(reference.ListName, "MD5SUMS");
-    EXPECT_EQ(reference.Line, 3u);
-    EXPECT_EQ(reference.OtherLine, 7u);
+TListSignature CertifiedBy(std::string name, std::string email, std::string fingerprint)
+{
+    TListSignature signature;
+    signature.State = TListSignatureState::Certified;
+    signature.SignatureName = "SHA256SUMS.sign";
+    signature.SignerName = std::move(name);
+    signature.SignerEmail = std::move(email);
+    signature.Fingerprint = std::move(fingerprint);
+    return signature;
+}
 
-    for (const auto outcome : {TPublishedDigestOutcome::NotFound, TPublishedDigestOutcome::TimedOut}) {
-        found.Outcome = outcome;
-        EXPECT_EQ(ListReference(found).Origin, TReferenceOrigin::None);
-        EXPECT_TRUE(ListReference(found).ListName.empty());
+TAlgorithmSet Ticked(std::initializer_list<TAlgorithm> algorithms)
+{
+    TAlgorithmSet set;
+    for (const TAlgorithm algorithm : algorithms)
+        set.set(AlgorithmIndex(algorithm));
+    return set;
+}
+
+TEST(ReferenceValueTest, WeighedFindCarriesItsPlaceSignatureAndWhatToTick)
+{
+    const std::string Crc = "352441c2";
+    TListSignature signedText = CertifiedBy("Release Team", "release@example.org", "0123456789ABCDEF");
+    signedText.Clearsigned = true;
+    signedText.SignedText = Abc256 + "  abc.iso\n";
+    struct Case
+    {
+        const char* what;
+        TPublishedDigests found;
+        TAlgorithmSet ticked;
+        TReferenceOrigin origin;
+        std::string hex;
+        std::optional<TAlgorithm> algorithm;
+        std::string listName;
+        std::size_t line;
+        TListSignatureState signature;
+        std::string otherListName;
+        std::size_t otherLine;
+        TAlgorithmSet toTick;
+    };
+    const TListSignature unsigned_;
+    const Case cases[] = {
+        {"the strongest published, whatever is ticked: SHA-256 to tick",
+         FoundBeside({{"SHA256SUMS", false, unsigned_}, {"a.sfv", false, unsigned_}},
+                     {{0, 2, TAlgorithm::Sha256, Abc256}, {1, 1, TAlgorithm::Crc32, Crc}}),
+         Ticked({TAlgorithm::Crc32}), TReferenceOrigin::FoundInList, Abc256, TAlgorithm::Sha256, "SHA256SUMS",
+         2, TListSignatureState::Unsigned, "", 0, Ticked({TAlgorithm::Sha256})},
+        {"a signed list's MD5 before an unsigned list's SHA-512; each list's strongest needed",
+         FoundBeside({{"SHA512SUMS", false, unsigned_},
+                      {"MD5SUMS", false, CertifiedBy("Release Team", "release@example.org", "0123")}},
+                     {{0, 1, TAlgorithm::Sha512, std::string(128, 'a')}, {1, 4, TAlgorithm::Md5, AbcMd5}}),
+         Ticked({TAlgorithm::Md5}), TReferenceOrigin::FoundInList, AbcMd5, TAlgorithm::Md5, "MD5SUMS", 4,
+         TListSignatureState::Certified, "", 0, Ticked({TAlgorithm::Sha512})},
+        {"clearsigned: the signer stays, the signed text goes",
+         FoundBeside({{"abc.iso.DIGESTS", true, signedText}}, {{0, 3, TAlgorithm::Sha256, Abc256}}),
+         Ticked({TAlgorithm::Sha256}),
+         TReferenceOrigin::FoundInList,
+         Abc256,
+         TAlgorithm::Sha256,
+         "abc.iso.DIGESTS",
+         3,
+         TListSignatureState::Certified,
+         "",
+         0,
+         {}},
+        {"two lists disagree: both places, the signed one first",
+         FoundBeside({{"0-CHECKSUMS.txt", false, unsigned_},
+                      {"SHA256SUMS", false, CertifiedBy("Release Team", "", "0123")}},
+                     {{0, 1, TAlgorithm::Sha256, std::string(64, '0')}, {1, 7, TAlgorithm::Sha256, Abc256}}),
+         Ticked({TAlgorithm::Sha256}),
+         TReferenceOrigin::Conflict,
+         "",
+         std::nullopt,
+         "SHA256SUMS",
+         7,
+         TListSignatureState::Certified,
+         "0-CHECKSUMS.txt",
+         1,
+         {}},
+        {"one list disagrees with itself",
+         FoundBeside({{"SHA256SUMS", false, unsigned_}},
+                     {{0, 1, TAlgorithm::Sha256, Abc256}, {0, 2, TAlgorithm::Sha256, std::string(64, '0')}}),
+         Ticked({TAlgorithm::Sha256}),
+         TReferenceOrigin::Conflict,
+         "",
+         std::nullopt,
+         "SHA256SUMS",
+         1,
+         TListSignatureState::Unsigned,
+         "SHA256SUMS",
+         2,
+         {}},
+        {"a bad signature: that list named, nothing filled",
+         FoundBeside(
+             {{"SHA256SUMS", false, {TListSignatureState::Bad, false, "SHA256SUMS.gpg", "", "", "", ""}},
+              {"MD5SUMS", false, unsigned_}},
+             {{1, 1, TAlgorithm::Md5, AbcMd5}}),
+         Ticked({TAlgorithm::Md5}),
+         TReferenceOrigin::BadlySigned,
+         "",
+         std::nullopt,
+         "SHA256SUMS",
+         0,
+         TListSignatureState::Bad,
+         "",
+         0,
+         {}},
+        {"no list names the file",
+         {},
+         Ticked({TAlgorithm::Sha256}),
+         TReferenceOrigin::None,
+         "",
+         std::nullopt,
+         "",
+         0,
+         TListSignatureState::Unsigned,
+         "",
+         0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TReference reference = ListReference(c.found, WeighPublishedDigests(c.found, c.ticked));
+        EXPECT_EQ(reference.Origin, c.origin);
+        EXPECT_EQ(reference.Hex, c.hex);
+        EXPECT_EQ(reference.Algorithm, c.algorithm);
+        EXPECT_EQ(reference.ListName, c.listName);
+        EXPECT_EQ(reference.Line, c.line);
+        EXPECT_EQ(reference.Signature.State, c.signature);
+        EXPECT_TRUE(reference.Signature.SignedText.empty());
+        EXPECT_EQ(reference.OtherListName, c.otherListName);
+        EXPECT_EQ(reference.OtherLine, c.otherLine);
+        EXPECT_EQ(reference.ToTick, c.toTick);
+        EXPECT_EQ(FromSignedList(reference),
+                  c.origin == TReferenceOrigin::FoundInList && c.signature == TListSignatureState::Certified);
     }
+
+    // The signer and which place is signed travel with the reference.
+    const TPublishedDigests signedConflict = cases[3].found;
+    const TReference conflict =
+        ListReference(signedConflict, WeighPublishedDigests(signedConflict, Ticked({TAlgorithm::Sha256})));
+    EXPECT_EQ(conflict.Signature.SignerName, "Release Team");
+    EXPECT_EQ(conflict.OtherSignature, TListSignatureState::Unsigned);
+    const TReference clearsigned =
+        ListReference(cases[2].found, WeighPublishedDigests(cases[2].found, Ticked({TAlgorithm::Sha256})));
+    EXPECT_EQ(clearsigned.Signature.SignerEmail, "release@example.org");
+    EXPECT_EQ(clearsigned.Signature.Fingerprint, "0123456789ABCDEF");
+    EXPECT_TRUE(clearsigned.Signature.Clearsigned);
+
+    TPublishedDigests slow;
+    slow.TimedOut = true;
+    EXPECT_EQ(ListReference(slow, WeighPublishedDigests(slow, {})).Origin, TReferenceOrigin::TimedOut);
 }
 
 TEST(ReferenceValueTest, PastedLineNamingAnotherFile)

@@ -28,6 +28,29 @@ namespace {
 constexpr char ChildFolderVariable[] = "QUORVEL_HUNG_FOLDER_CHILD";
 constexpr char ChildStuckMark[] = "worker stuck, leaving";
 
+const QString SilentFolderNote =
+    QStringLiteral("Le dossier du fichier ne répond pas : aucune liste n'a été lue");
+
+// Counts the ticks of a fast timer that came while an open was waiting: the window ran its events then.
+class TickWhileWaiting : public QObject
+{
+public:
+    TickWhileWaiting()
+    {
+        clock_.setInterval(10);
+        connect(&clock_, &QTimer::timeout, this, [this] {
+            if (blocking_open::OpensWaiting() > 0)
+                ++ticks_;
+        });
+        clock_.start();
+    }
+    int Ticks() const { return ticks_; }
+
+private:
+    QTimer clock_;
+    int ticks_ = 0;
+};
+
 int ThreadsOfThisProcess()
 {
     return static_cast<int>(
@@ -63,6 +86,7 @@ private slots:
 
     void hungListTimesOutWhileTheWindowPaints();
     void filesTakenWhileTheFolderHangsStartNoSecondThread();
+    void hungFileShowsTheNameAndStillStartsTheJobs();
     void programEndsWhileTheWorkerIsStuck();
 
 private:
@@ -91,19 +115,17 @@ void HungFolderTest::cleanup()
 
 void HungFolderTest::hungListTimesOutWhileTheWindowPaints()
 {
-    int ticks = 0;
-    QTimer clock;
-    clock.setInterval(10);
-    connect(&clock, &QTimer::timeout, this, [&] { ++ticks; });
-    clock.start();
+    const TickWhileWaiting clock;
     WriteFileBesideList(folder_->path(), "abc.iso");
     blocking_open::BlockOpensOf("SHA256SUMS");
     TakeFile(*form_, folder_->path(), "abc.iso");
     // The list's open still waits; the window ran its timers meanwhile and came back empty-handed.
     QCOMPARE(blocking_open::OpensWaiting(), 1);
-    QVERIFY(ticks > 0);
+    QVERIFY(clock.Ticks() > 0);
     QCOMPARE(form_->EditFileName()->text(), QStringLiteral("abc.iso"));
     QCOMPARE(form_->EditCompare()->text(), QString());
+    QCOMPARE(form_->EditCompare()->toolTip(), SilentFolderNote);
+    QCOMPARE(form_->EditCompare()->accessibleDescription(), SilentFolderNote);
     QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
     QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), AbcSHA256);
 
@@ -113,6 +135,7 @@ void HungFolderTest::hungListTimesOutWhileTheWindowPaints()
     WriteFileBesideList(folder_->path(), "abc2.iso");
     TakeFile(*form_, folder_->path(), "abc2.iso");
     QCOMPARE(RemoveChar(form_->EditCompare()->text(), GroupSeparator).toLower(), AbcSHA256);
+    QVERIFY(form_->EditCompare()->toolTip().startsWith(QStringLiteral("SHA256SUMS, ligne 1")));
 }
 
 void HungFolderTest::filesTakenWhileTheFolderHangsStartNoSecondThread()
@@ -134,6 +157,28 @@ void HungFolderTest::filesTakenWhileTheFolderHangsStartNoSecondThread()
     QVERIFY(BoundedWorkThreadsStarted() <= 1);
     QCOMPARE(form_->EditFileName()->text(), QStringLiteral("third.iso"));
     QCOMPARE(form_->EditCompare()->text(), QString());
+    QCOMPARE(form_->EditCompare()->toolTip(), SilentFolderNote);
+}
+
+void HungFolderTest::hungFileShowsTheNameAndStillStartsTheJobs()
+{
+    WriteFileBesideList(folder_->path(), "abc.iso");
+    form_->LabelFileInfo()->setText(QStringLiteral("previous file"));
+    const TickWhileWaiting clock;
+    blocking_open::BlockOpensOf("abc.iso");
+    TakeFile(*form_, folder_->path(), "abc.iso");
+    // The facts' open waits on the worker; the window painted meanwhile and shows the name.
+    QVERIFY(blocking_open::OpensWaiting() >= 1);
+    QVERIFY(clock.Ticks() > 0);
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("abc.iso"));
+    QVERIFY(form_->windowTitle().endsWith(QDir::toNativeSeparators(folder_->path()) + QLatin1Char('/')));
+    QCOMPARE(form_->LabelFileInfo()->text(), QString());
+    // The search found the worker stuck and said so; the job started and waits in its own open.
+    QCOMPARE(form_->EditCompare()->toolTip(), SilentFolderNote);
+    QVERIFY(!form_->JobsIdle());
+    blocking_open::ReleaseOpens();
+    QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), AbcSHA256);
 }
 
 void HungFolderTest::programEndsWhileTheWorkerIsStuck()

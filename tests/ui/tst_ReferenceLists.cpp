@@ -29,6 +29,9 @@ QColor TextColor(const QLineEdit* field)
     return field->palette().color(QPalette::Text);
 }
 
+// The algorithms ticked, by their index.
+using Ticks = QList<int>;
+
 // AbcSHA256 with its 17th digit changed.
 QString AbcSHA256Off17()
 {
@@ -56,6 +59,9 @@ private slots:
     void pastedPublishedForms_data();
     void pastedPublishedForms();
     void pasteOfSomethingElseBehavesAsDesigned();
+    void addedListNeverTurnsATamperedFileGreen_data();
+    void addedListNeverTurnsATamperedFileGreen();
+    void weighingSaysWhatToTickAndWhichDigestDiffers();
 
 private:
     // Writes "abc" as name and the lists into the folder, then takes the file through the open dialog.
@@ -106,8 +112,10 @@ void ReferenceListsTest::listBesideTheFileFillsTheReference()
                                        AbcSHA256.toLatin1() + " *abc.iso\n"}});
     // As a paste would leave it: grouped, in the case chosen.
     QCOMPARE(form_->EditCompare()->text(), GroupText(AbcSHA256, GroupSeparator, 4).toUpper());
-    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA256SUMS, ligne 3"));
-    QCOMPARE(form_->EditCompare()->accessibleDescription(), QStringLiteral("SHA256SUMS, ligne 3"));
+    // Where it came from, and that nobody signed that list.
+    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA256SUMS, ligne 3\nListe non signée"));
+    QCOMPARE(form_->EditCompare()->accessibleDescription(),
+             QStringLiteral("SHA256SUMS, ligne 3\nListe non signée"));
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
     QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->toolTip(),
              QStringLiteral("SHA-256 : identique à la référence"));
@@ -125,7 +133,7 @@ void ReferenceListsTest::listBesideTheFileFillsTheReference()
     form_->BTN_CalculateClick();
     QVERIFY(WaitForJobs());
     QCOMPARE(RemoveChar(form_->EditCompare()->text(), GroupSeparator).toLower(), AbcSHA512);
-    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA512SUMS, ligne 1"));
+    QCOMPARE(form_->EditCompare()->toolTip(), QStringLiteral("SHA512SUMS, ligne 1\nListe non signée"));
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha512).Edit), Green);
 
     // Typing replaces it, and the note goes with it.
@@ -278,6 +286,91 @@ void ReferenceListsTest::pasteOfSomethingElseBehavesAsDesigned()
     form_->EditCompare()->end(false);
     QTest::keyClick(form_->EditCompare(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form_->EditCompare()->text(), QStringLiteral("12ee e eeae ae"));
+}
+
+// The file on display ("abc") is a tampered copy: the publisher's SHA256SUMS gives the genuine digest
+// (AbcSHA256Off17), and a list someone added beside it gives the tampered file's own.
+void ReferenceListsTest::addedListNeverTurnsATamperedFileGreen_data()
+{
+    QTest::addColumn<Ticks>("ticked");
+    QTest::addColumn<QByteArray>("addedName");
+    QTest::addColumn<QByteArray>("addedContent");
+    QTest::newRow("a.sfv with the tampered CRC, default ticks")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Crc32))} << QByteArray("a.sfv")
+        << QByteArray("; added\nabc.iso " + AbcCRC32.toLatin1() + "\n");
+    QTest::newRow("abc.iso.sha256 with the tampered SHA-256")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha256))} << QByteArray("abc.iso.sha256")
+        << QByteArray(AbcSHA256.toLatin1() + "  abc.iso\n");
+    QTest::newRow("another file's ABC.ISO.sha256")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha256))} << QByteArray("ABC.ISO.sha256")
+        << QByteArray(AbcSHA256.toLatin1() + "\n");
+    QTest::newRow("0-CHECKSUMS.txt, first in the folder")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha256))} << QByteArray("0-CHECKSUMS.txt")
+        << QByteArray(AbcSHA256.toLatin1() + "  abc.iso\n");
+    QTest::newRow("SHA512SUMS, SHA-256 and SHA-512 ticked")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha256)), int(AlgorithmIndex(TAlgorithm::Sha512))}
+        << QByteArray("SHA512SUMS") << QByteArray(AbcSHA512.toLatin1() + "  abc.iso\n");
+    QTest::newRow("SHA512SUMS, only SHA-512 ticked")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Sha512))} << QByteArray("SHA512SUMS")
+        << QByteArray(AbcSHA512.toLatin1() + "  abc.iso\n");
+    QTest::newRow("MD5SUMS beside it, MD5 ticked")
+        << Ticks{int(AlgorithmIndex(TAlgorithm::Md5))} << QByteArray("MD5SUMS")
+        << QByteArray(AbcMD5.toLatin1() + "  abc.iso\n");
+}
+
+void ReferenceListsTest::addedListNeverTurnsATamperedFileGreen()
+{
+    QFETCH(Ticks, ticked);
+    QFETCH(QByteArray, addedName);
+    QFETCH(QByteArray, addedContent);
+    for (const auto& row : form_->Rows())
+        row.Check->setChecked(ticked.contains(int(AlgorithmIndex(row.Id))));
+    TakeFileBeside("abc.iso",
+                   {{"SHA256SUMS", AbcSHA256Off17().toLatin1() + "  abc.iso\n"}, {addedName, addedContent}});
+    for (const auto& row : form_->Rows()) {
+        QCOMPARE(row.Edit->text().isEmpty(), !ticked.contains(int(AlgorithmIndex(row.Id))));
+        QVERIFY2(TextColor(row.Edit) != Green, qPrintable(row.Edit->toolTip()));
+    }
+    QVERIFY(form_->ImgLogo()->pixmap().toImage() != form_->ImageList1.at(1).toImage());
+    QVERIFY(!form_->ImgLogo()->accessibleName().contains(QStringLiteral("identique")));
+}
+
+void ReferenceListsTest::weighingSaysWhatToTickAndWhichDigestDiffers()
+{
+    // Only SHA-512 ticked, beside a SHA256SUMS too: the strongest is shown, and the green waits for SHA-256.
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(false);
+    form_->Row(TAlgorithm::Sha512).Check->setChecked(true);
+    TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"},
+                               {"SHA512SUMS", AbcSHA512.toLatin1() + "  abc.iso\n"}});
+    QCOMPARE(form_->EditCompare()->text(), AbcSHA512);
+    const QString toTick = QStringLiteral("Cochez SHA-256 : sans cette valeur, rien ne devient vert");
+    QCOMPARE(form_->EditCompare()->accessibleDescription(),
+             QStringLiteral("SHA512SUMS, ligne 1\nListe non signée\n") + toTick);
+    QVERIFY(TextColor(form_->Row(TAlgorithm::Sha512).Edit) != Green);
+    QCOMPARE(form_->ImgLogo()->accessibleName(), toTick);
+
+    // Ticked and computed: green, and the note no longer asks for it.
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
+    QVERIFY(WaitForJobs());
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha512).Edit), Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), QColor(0, 0, 0));
+    QCOMPARE(form_->EditCompare()->accessibleDescription(),
+             QStringLiteral("SHA512SUMS, ligne 1\nListe non signée"));
+    QCOMPARE(form_->ImgLogo()->pixmap().toImage(), form_->ImageList1.at(1).toImage());
+
+    // An MD5 published beside them that differs: the reference still matches, the verdict is that MD5's.
+    QVERIFY(WriteRaw(QFile::encodeName(folder_->path()) + "/abc.iso.md5",
+                     QByteArray(AbcMD5.toLatin1()).replace('9', '8') + "  abc.iso\n"));
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
+    QVERIFY(WaitForJobs());
+    form_->EditCompare()->clear();
+    form_->BTN_CalculateClick();
+    QVERIFY(WaitForJobs());
+    QCOMPARE(RemoveChar(form_->EditCompare()->text(), GroupSeparator).toLower(), AbcSHA512);
+    QVERIFY(TextColor(form_->Row(TAlgorithm::Sha512).Edit) != Green);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Md5).Edit), Red);
+    QCOMPARE(form_->ImgLogo()->pixmap().toImage(), form_->ImageList1.at(2).toImage());
+    QVERIFY(form_->ImgLogo()->accessibleName().startsWith(QStringLiteral("MD5 : différent de la référence")));
 }
 
 QTEST_MAIN(ReferenceListsTest)

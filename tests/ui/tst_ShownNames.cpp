@@ -99,8 +99,10 @@ void ShownNamesTest::listNamesInTheNoteAreText()
     QVERIFY(WriteRaw(Folder() + listName, AbcSHA256.toLatin1() + "  abc.iso\n"));
     Take("abc.iso");
     QCOMPARE(form_->EditCompare()->text(), AbcSHA256);
-    QCOMPARE(ShownByToolTip(form_->EditCompare()->toolTip()), note);
-    QCOMPARE(form_->EditCompare()->accessibleDescription(), note);
+    // The list's place, then that nobody signed it.
+    const QString shown = note + QStringLiteral("\nListe non signée");
+    QCOMPARE(ShownByToolTip(form_->EditCompare()->toolTip()), shown);
+    QCOMPARE(form_->EditCompare()->accessibleDescription(), shown);
     QVERIFY(!form_->EditCompare()->toolTip().contains(QLatin1String("<img")));
 }
 

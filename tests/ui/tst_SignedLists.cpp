@@ -1,0 +1,238 @@
+// Signed checksum lists beside a taken file, in the real window: each signature state in the reference's
+// note, the signer in a green's verdict, the seal, and a bad signature that fills nothing.
+#include "CaseEdit.h"
+#include "Feedback.h"
+#include "ListSignature.h"
+#include "MainForm.h"
+#include "ValidateEdit.h"
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorvel;
+using namespace window_test;
+
+namespace {
+
+const QColor Green(0, 128, 0);
+
+bool IsGreen(const QLineEdit* field)
+{
+    return field->palette().color(QPalette::Text) == Green;
+}
+
+// The throwaway keys of signing-keys.sh: made once, the keyring as the user's own (GNUPGHOME).
+class TestKeys
+{
+public:
+    bool Make()
+    {
+        if (!dir_.isValid() || Run({QStringLiteral("make"), dir_.path()}) != 0)
+            return false;
+        qputenv("GNUPGHOME", QFile::encodeName(dir_.path() + QStringLiteral("/keyring")));
+        return true;
+    }
+    void Stop() { Run({QStringLiteral("stop"), dir_.path()}); }
+
+    // The signature of in by the key of that role, written to out; mode: "detach-sign" or "clearsign".
+    bool Sign(const QString& role, const QString& mode, const QString& in, const QString& out)
+    {
+        return Run({QStringLiteral("sign"), dir_.path(), role, mode, in, out}) == 0;
+    }
+
+    QString Fingerprint(const QString& role)
+    {
+        QProcess process;
+        process.start(QStringLiteral(QUORVEL_SIGNING_KEYS),
+                      {QStringLiteral("fingerprint"), dir_.path(), role});
+        process.waitForFinished(60000);
+        return QString::fromLatin1(process.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    static int Run(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(QUORVEL_SIGNING_KEYS), arguments);
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process.exitCode();
+    }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+class SignedListsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void signatureStates_data();
+    void signatureStates();
+    void signedAndUnsignedDisagreeing();
+
+private:
+    QByteArray Folder() const { return QFile::encodeName(folder_->path()) + '/'; }
+    void Take(const QByteArray& name);
+
+    TestKeys keys_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<RecordingFeedback> feedback_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+void SignedListsTest::initTestCase()
+{
+    QVERIFY(keys_.Make());
+}
+
+void SignedListsTest::cleanupTestCase()
+{
+    keys_.Stop();
+}
+
+void SignedListsTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    OpenFreshWindow(feedback_, form_);
+    form_->Row(TAlgorithm::Crc32).Check->setChecked(false);
+    form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
+}
+
+void SignedListsTest::cleanup()
+{
+    QVERIFY(CloseWindowAfterJobs(feedback_, form_));
+    folder_.reset();
+}
+
+void SignedListsTest::Take(const QByteArray& name)
+{
+    QVERIFY(WriteRaw(Folder() + name, "abc"));
+    form_->ChooseFile = [path = QFile::decodeName(Folder() + name)](const QString&) { return path; };
+    form_->BTN_OpenFileNameClick();
+    QVERIFY(QTest::qWaitFor([&] { return form_->JobsIdle(); }, kJobTimeoutMs));
+}
+
+void SignedListsTest::signatureStates_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("signatureName"); // empty: clearsigned inside the list
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<bool>("alteredAfterSigning");
+    QTest::addColumn<bool>("green");
+    QTest::addColumn<bool>("seal");
+    QTest::addColumn<QString>("noteHas");
+    QTest::newRow("certified, detached .sign")
+        << "certified"
+        << "SHA256SUMS.sign"
+        << "SHA256SUMS" << false << true << true << "clé certifiée, empreinte ";
+    QTest::newRow("certified, clearsigned")
+        << "certified"
+        << ""
+        << "abc-CHECKSUM" << false << true << true << "clé certifiée, empreinte ";
+    QTest::newRow("not certified, detached .gpg")
+        << "uncertified"
+        << "SHA256SUMS.gpg"
+        << "SHA256SUMS" << false << true << true
+        << "comparez son empreinte avec celle que l'éditeur publie sur son site";
+    QTest::newRow("key not in the keyring, detached .sig")
+        << "missing"
+        << "SHA256SUMS.sig"
+        << "SHA256SUMS" << false << true << false << "gpg --recv-keys ";
+    QTest::newRow("expired key, detached .asc")
+        << "expired"
+        << "SHA256SUMS.asc"
+        << "SHA256SUMS" << false << true << false << "cette clé a expiré";
+    QTest::newRow("revoked key") << "revoked"
+                                 << "SHA256SUMS.sign"
+                                 << "SHA256SUMS" << false << true << false << "révoquée par son propriétaire";
+    QTest::newRow("bad: the list changed after it was signed")
+        << "certified"
+        << "SHA256SUMS.sign"
+        << "SHA256SUMS" << true << false << false << "la liste a été modifiée après avoir été signée";
+    QTest::newRow("bad: a clearsigned list changed after it was signed")
+        << "certified"
+        << ""
+        << "abc-CHECKSUM" << true << false << false << "la liste a été modifiée après avoir été signée";
+}
+
+void SignedListsTest::signatureStates()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, signatureName);
+    QFETCH(QString, listName);
+    QFETCH(bool, alteredAfterSigning);
+    QFETCH(bool, green);
+    QFETCH(bool, seal);
+    QFETCH(QString, noteHas);
+    const QString folder = folder_->path() + QLatin1Char('/');
+    const QByteArray line = "SHA256 (abc.iso) = " + AbcSHA256.toLatin1() + "\n";
+    QVERIFY(WriteRaw(QFile::encodeName(folder + listName), line));
+    if (signatureName.isEmpty()) {
+        QVERIFY(keys_.Sign(role, QStringLiteral("clearsign"), folder + listName, folder + listName + ".asc"));
+        QVERIFY(QFile::remove(folder + listName));
+        QVERIFY(QFile::rename(folder + listName + ".asc", folder + listName));
+    } else {
+        QVERIFY(keys_.Sign(role, QStringLiteral("detach-sign"), folder + listName, folder + signatureName));
+    }
+    if (alteredAfterSigning) {
+        QFile list(folder + listName);
+        QVERIFY(list.open(QIODevice::ReadWrite));
+        QByteArray text = list.readAll();
+        // The same digest in upper case: the line still gives it, but the signed bytes changed.
+        text.replace(AbcSHA256.toLatin1(), AbcSHA256.toUpper().toLatin1());
+        QVERIFY(list.seek(0) && list.write(text) == text.size() && list.resize(text.size()));
+    }
+    Take("abc.iso");
+
+    const QString note = form_->EditCompare()->accessibleDescription();
+    QVERIFY2(note.contains(noteHas), qPrintable(note));
+    QCOMPARE(form_->EditCompare()->text().isEmpty(), alteredAfterSigning);
+    QCOMPARE(IsGreen(form_->Row(TAlgorithm::Sha256).Edit), green);
+    QCOMPARE(form_->ImgLogo()->pixmap().toImage() == form_->ImageList1.at(1).toImage(), green);
+    QCOMPARE(form_->EditCompare()->sealed(), seal);
+    const QString fingerprint =
+        QString::fromStdString(GroupedFingerprint(keys_.Fingerprint(role).toStdString()));
+    if (role != QLatin1String("missing") && !alteredAfterSigning) {
+        QVERIFY2(note.contains(fingerprint), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("<%1@example.org>").arg(role)), qPrintable(note));
+    }
+    // The signer goes with a signed green, in words a screen reader speaks too.
+    const QString verdict = form_->ImgLogo()->accessibleName();
+    QCOMPARE(verdict.contains(fingerprint), seal);
+    QCOMPARE(form_->Row(TAlgorithm::Sha256).Edit->accessibleDescription().contains(fingerprint), seal);
+}
+
+void SignedListsTest::signedAndUnsignedDisagreeing()
+{
+    const QString folder = folder_->path() + QLatin1Char('/');
+    QVERIFY(WriteRaw(Folder() + "SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"));
+    QVERIFY(keys_.Sign(QStringLiteral("certified"), QStringLiteral("detach-sign"), folder + "SHA256SUMS",
+                       folder + "SHA256SUMS.sign"));
+    QString other = AbcSHA256;
+    other[0] = other.at(0) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    QVERIFY(WriteRaw(Folder() + "0-CHECKSUMS.txt", "\n\n" + other.toLatin1() + "  abc.iso\n"));
+    Take("abc.iso");
+    QCOMPARE(form_->EditCompare()->text(), QString());
+    QCOMPARE(
+        form_->EditCompare()->accessibleDescription(),
+        QStringLiteral("Deux listes donnent des valeurs différentes pour ce fichier : SHA256SUMS, ligne 1 "
+                       "(signée) et 0-CHECKSUMS.txt, ligne 3 (non signée) : rien n'a été rempli"));
+    QVERIFY(!IsGreen(form_->Row(TAlgorithm::Sha256).Edit));
+    QVERIFY(!form_->EditCompare()->sealed());
+}
+
+QTEST_MAIN(SignedListsTest)
+#include "tst_SignedLists.moc"
