@@ -10,7 +10,9 @@ struct ArgumentsCase
 {
     const char* name;
     std::vector<std::string> arguments;
-    std::string algorithms; // TAlgorithmSet as bits, SHA512 first; empty when not checked
+    // TAlgorithmSet as bits, SHA512 first, the rows after it zero; "all" for every row; empty when not
+    // checked
+    std::string algorithms;
     std::vector<std::string> files;
     bool help;
     std::string error;
@@ -27,7 +29,11 @@ TEST_P(SumArgumentsTest, ReadsTheLineAsGetoptWould)
     EXPECT_EQ(request.ShowHelp, row.help);
     EXPECT_EQ(request.ShowVersion, std::string(row.name).find("Version") == 0);
     if (!row.algorithms.empty()) {
-        EXPECT_EQ(request.Algorithms.to_string(), row.algorithms);
+        const std::string expected =
+            row.algorithms == "all"
+                ? std::string(AlgorithmCount, '1')
+                : std::string(AlgorithmCount - row.algorithms.size(), '0') + row.algorithms;
+        EXPECT_EQ(request.Algorithms.to_string(), expected);
     }
     if (row.error.empty() && !row.help && !request.ShowVersion) {
         EXPECT_EQ(request.Files, row.files);
@@ -38,7 +44,7 @@ TEST_P(SumArgumentsTest, ReadsTheLineAsGetoptWould)
 INSTANTIATE_TEST_SUITE_P(
     Lines, SumArgumentsTest,
     testing::Values(
-        ArgumentsCase{"NoAlgorithmMeansAllFive", {"f"}, "11111", {"f"}, false, ""},
+        ArgumentsCase{"NoAlgorithmMeansAllFive", {"f"}, "all", {"f"}, false, ""},
         ArgumentsCase{"OneShortOption", {"-a", "md5", "f"}, "00010", {"f"}, false, ""},
         ArgumentsCase{"AttachedValueAndAnyCase", {"-asha1", "-a", "SHA256", "f"}, "01100", {"f"}, false, ""},
         ArgumentsCase{
@@ -46,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"OptionsAfterFiles", {"f", "-a", "crc32", "g"}, "00001", {"f", "g"}, false, ""},
         ArgumentsCase{"LongOptionWithEquals", {"--algorithm=sha512", "f"}, "10000", {"f"}, false, ""},
         ArgumentsCase{"LongOptionPrefixAndNextValue", {"--alg", "crc32", "f"}, "00001", {"f"}, false, ""},
-        ArgumentsCase{"DashIsAFile", {"-", "f"}, "11111", {"-", "f"}, false, ""},
+        ArgumentsCase{"DashIsAFile", {"-", "f"}, "all", {"-", "f"}, false, ""},
         ArgumentsCase{
-            "DoubleDashEndsOptions", {"--", "-a", "--help", "-"}, "11111", {"-a", "--help", "-"}, false, ""},
+            "DoubleDashEndsOptions", {"--", "-a", "--help", "-"}, "all", {"-a", "--help", "-"}, false, ""},
         ArgumentsCase{"HelpWinsOverLaterErrors", {"--help", "--bogus"}, "", {}, true, ""},
         ArgumentsCase{"VersionWinsOverLaterErrors", {"--version", "--bogus"}, "", {}, false, ""},
         ArgumentsCase{"VersionByPrefix", {"--vers"}, "", {}, false, ""},
@@ -83,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       false,
                       "invalid algorithm '' (choose crc32, md5, sha1, sha256 or sha512)"},
-        ArgumentsCase{"CheckReadsStandardInputByDefault", {"-c"}, "11111", {"-"}, false, ""},
-        ArgumentsCase{"CheckBundledWithWarn", {"-cw", "l"}, "11111", {"l"}, false, ""},
+        ArgumentsCase{"CheckReadsStandardInputByDefault", {"-c"}, "all", {"-"}, false, ""},
+        ArgumentsCase{"CheckBundledWithWarn", {"-cw", "l"}, "all", {"l"}, false, ""},
         ArgumentsCase{"CheckOptionsByPrefix",
                       {"--ch", "--ign", "--qu", "--stat", "--stri", "--w", "l"},
-                      "11111",
+                      "all",
                       {"l"},
                       false,
                       ""},
