@@ -543,7 +543,11 @@ void HostileFilesTest::awkwardNames()
     QVERIFY(WaitIdle());
     if (dropIsTaken) {
         QCOMPARE(form_->Row(TAlgorithm::Crc32).Edit->text(), crcText);
-        QCOMPARE(form_->EditFileName()->text(), QFile::decodeName(name));
+        // Line breaks are shown, not obeyed.
+        const QString shownName = qstrcmp(QTest::currentDataTag(), "a line break") == 0
+                                      ? QStringLiteral("two\\x0Alines\\x0D")
+                                      : QFile::decodeName(name);
+        QCOMPARE(form_->EditFileName()->text(), shownName);
         QCOMPARE(form_->windowTitle(),
                  QStringLiteral("Quorvel : ") + QFile::decodeName(folder) + QLatin1Char('/'));
         QVERIFY2(form_->LabelFileInfo()->text().startsWith(QStringLiteral("9 octets")),
