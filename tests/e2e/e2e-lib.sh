@@ -41,6 +41,12 @@ need() {
 }
 
 # until_true SECONDS-LIMIT DESCRIPTION COMMAND...: polls COMMAND until it succeeds, or fails the test.
+# grab_window FILE: a picture of the program's window, taken over X whatever platform the caller's
+# environment names.
+grab_window() {
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" "$grab_tool" "$window" "$1"
+}
+
 until_true() {
     local limit=$1 what=$2
     shift 2

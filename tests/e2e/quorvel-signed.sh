@@ -22,7 +22,7 @@ readonly sha256_left=100 sha256_top=249 sha256_width=540 sha256_height=17
 readonly seal_left=612 seal_top=328 seal_width=28 seal_height=19
 
 grab() {
-    XDG_RUNTIME_DIR="$work/runtime" "$grab_tool" "$window" "$work/window.png" >/dev/null 2>&1
+    grab_window "$work/window.png" >/dev/null 2>&1
 }
 
 green_pixels() {

@@ -28,7 +28,7 @@ report_has_reference() {
 
 # Pixels of the field's text in the colour of a match (0, 128, 0).
 green_pixels() {
-    XDG_RUNTIME_DIR="$work/runtime" "$grab_tool" "$window" "$work/window.png" >/dev/null 2>&1 || return 1
+    grab_window "$work/window.png" >/dev/null 2>&1 || return 1
     "$count_tool" "$work/window.png" 0 128 0 "$sha256_left" "$sha256_top" "$sha256_width" "$sha256_height"
 }
 

@@ -66,7 +66,9 @@ digest_of() {
 report_has_digests() {
     click "$copy_all_x" "$copy_all_y"
     clipboard_to "$work/report" || return 1
-    grep -aq $'^SHA-512  : [0-9a-f]\\{128\\}$' <(tr -d '\r' <"$work/report")
+    # Every job has ended: each of the five lines holds a whole digest, none the running text.
+    local whole='^(CRC32    : [0-9a-f]{8}|MD5      : [0-9a-f]{32}|SHA-1    : [0-9a-f]{40}|SHA-256  : [0-9a-f]{64}|SHA-512  : [0-9a-f]{128})$'
+    [[ $(tr -d '\r' <"$work/report" | grep -acE "$whole") -eq 5 ]]
 }
 
 # same LABEL EXPECTED-FILE ACTUAL-FILE: byte for byte, with a readable difference when they differ.
@@ -120,7 +122,7 @@ report_matches() {
 }
 until_true 30 "the report with the reference" report_matches
 if [[ -n "$screenshot" ]]; then
-    XDG_RUNTIME_DIR="$work/runtime" "$grab_tool" "$window" "$screenshot" || fail "cannot save the screenshot"
+    grab_window "$screenshot" || fail "cannot save the screenshot"
 fi
 
 # 3. Stop on a large file: every job ends early and its field shows "!".
