@@ -90,8 +90,8 @@ struct TFileFactsRead
     QString Kind;
 };
 
-// The facts wait no longer than the folder search does.
-constexpr std::chrono::milliseconds FileFactsBound = ReferenceSearchBound;
+// A few reads of one file: a file system that takes longer is not answering.
+constexpr std::chrono::milliseconds FileFactsBound{800};
 
 std::optional<TFileFactsRead> ReadFileFactsBounded(const QByteArray& fileName)
 {

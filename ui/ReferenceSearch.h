@@ -9,8 +9,9 @@
 
 namespace quorvel {
 
-// How long the lists of a folder may take before the search gives up (a slow network folder).
-inline constexpr std::chrono::milliseconds ReferenceSearchBound{800};
+// How long the lists of a folder may take before the search gives up (a slow network folder). GnuPG's
+// checks of their signatures run within it, each a process of its own that a busy machine slows down.
+inline constexpr std::chrono::milliseconds ReferenceSearchBound{2000};
 
 // Collects every digest published beside the file, each list's signature checked against the user's own
 // keyring (read-only: GNUPGHOME or the default), on the window's bounded worker (BoundedWork.h) while this
