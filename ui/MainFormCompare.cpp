@@ -148,12 +148,13 @@ void TMainForm::RefreshComparison()
         SetFieldFontColor(compared, compared->ChangedMark() ? FieldRed : FieldBlack);
         compared->setCharMarks({});
         ShowLogo(*this, LogoGrey);
-        TAlgorithmSet uncomputed = reference_.Needed;
+        // A ticked one still running (or failed, which its field says) needs no tick.
+        TAlgorithmSet uncomputed = reference_.Needed & ~TickedAlgorithms();
         for (const TAlgorithm algorithm : AllAlgorithms) {
             if (!shown[AlgorithmIndex(algorithm)].empty())
                 uncomputed.reset(AlgorithmIndex(algorithm));
         }
-        const QString missing = ToTickText(uncomputed);
+        const QString missing = uncomputed.any() ? ToTickText(uncomputed) : QString();
         if (!compared->ChangedMark())
             ShowVerdict(compared, missing);
         ShowVerdict(ImgLogo_, missing);

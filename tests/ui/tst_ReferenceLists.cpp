@@ -3,6 +3,7 @@
 #include "CaseEdit.h"
 #include "Feedback.h"
 #include "MainForm.h"
+#include "QuorvelThread.h"
 #include "RadioGroup.h"
 #include "Settings.h"
 #include "SpeedButton.h"
@@ -13,8 +14,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 
 using namespace quorvel;
 using namespace window_test;
@@ -39,6 +43,23 @@ QString AbcSHA256Off17()
     altered[16] = altered.at(16) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
     return altered;
 }
+
+// Holds the first block any digest job reads until released; every other job runs on.
+struct HoldFirstBlock
+{
+    QSemaphore reached;
+    QSemaphore released;
+    std::atomic<bool> first{true};
+
+    static void AfterBlock(TReadWatch&, void* context)
+    {
+        auto& gate = *static_cast<HoldFirstBlock*>(context);
+        if (gate.first.exchange(false)) {
+            gate.reached.release();
+            gate.released.acquire();
+        }
+    }
+};
 
 } // namespace
 
@@ -349,9 +370,25 @@ void ReferenceListsTest::weighingSaysWhatToTickAndWhichDigestDiffers()
     QVERIFY(TextColor(form_->Row(TAlgorithm::Sha512).Edit) != Green);
     QCOMPARE(form_->ImgLogo()->accessibleName(), toTick);
 
-    // Ticked and computed: green, and the note no longer asks for it.
+    // Ticked but still running while another result comes in: nothing to tick, and no green yet.
+    HoldFirstBlock gate;
+    TDigestThread::SetBlockHookForTests(&HoldFirstBlock::AfterBlock, &gate);
+    auto unhook = qScopeGuard([&gate] {
+        gate.released.release();
+        TDigestThread::SetBlockHookForTests(nullptr, nullptr);
+    });
     form_->Row(TAlgorithm::Sha256).Check->setChecked(true);
+    QVERIFY(gate.reached.tryAcquire(1, kJobTimeoutMs));
+    form_->Row(TAlgorithm::Md5).Check->setChecked(true);
+    QTRY_COMPARE_WITH_TIMEOUT(form_->Row(TAlgorithm::Md5).Edit->text(), AbcMD5, kJobTimeoutMs);
+    QCOMPARE(form_->ImgLogo()->accessibleName(), QString());
+    QVERIFY(TextColor(form_->Row(TAlgorithm::Sha512).Edit) != Green);
+
+    // Ticked and computed: green, and the note no longer asks for it.
+    gate.released.release();
     QVERIFY(WaitForJobs());
+    unhook.dismiss();
+    TDigestThread::SetBlockHookForTests(nullptr, nullptr);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha512).Edit), Green);
     QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), QColor(0, 0, 0));
     QCOMPARE(form_->EditCompare()->accessibleDescription(),
