@@ -102,6 +102,16 @@ std::optional<TFileFactsRead> ReadFileFactsBounded(const QByteArray& fileName)
         FileFactsBound);
 }
 
+// Whether a dropped name is a file to take; a name whose file system does not answer is taken as it
+// stands, and its facts and jobs say the rest without holding up the window.
+bool DroppedFileExists(const QByteArray& fileName)
+{
+    return RunBoundedFor(
+               [path = QByteArray(fileName.constData(), fileName.size())] { return FileExists(path); },
+               FileFactsBound)
+        .value_or(true);
+}
+
 } // namespace
 
 // The desktop's open dialog: one file, any name (it need not exist yet), starting in startFolder.
@@ -176,7 +186,7 @@ bool TMainForm::TakeDroppedFiles(const QMimeData& drop)
         return false; // nothing local: not a file of this machine
     CurrentFile = catcher.FileAt(0);
     // A folder or a vanished name only replaces CurrentFile; the display keeps the previous file.
-    if (FileExists(CurrentFile))
+    if (DroppedFileExists(CurrentFile))
         ProcessFile(CurrentFile);
     return true;
 }

@@ -1,4 +1,5 @@
-// The open() family of this test program, put in front of the C library's: a chosen name waits.
+// The open() and stat() families of this test program, put in front of the C library's: a chosen name
+// waits.
 // The program exports these symbols (ENABLE_EXPORTS), so Qt's own opens come here as well.
 #undef _FORTIFY_SOURCE
 #include "BlockingOpen.h"
@@ -10,6 +11,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 
 namespace blocking_open {
 namespace {
@@ -20,6 +22,7 @@ pthread_cond_t released = PTHREAD_COND_INITIALIZER;
 char blockedName[256] = {};
 unsigned long generation = 0; // bumped by every release
 int waiting = 0;
+int gaveUp = 0; // waits that ended by the safety bound, not by a release
 
 constexpr time_t SafetySeconds = 30;
 
@@ -43,6 +46,8 @@ void WaitIfBlocked(const char* path)
         int failed = 0;
         while (generation == mine && failed != ETIMEDOUT)
             failed = pthread_cond_timedwait(&released, &lock, &until);
+        if (generation == mine)
+            ++gaveUp;
         --waiting;
     }
     pthread_mutex_unlock(&lock);
@@ -80,6 +85,14 @@ int OpensWaiting()
 {
     pthread_mutex_lock(&lock);
     const int count = waiting;
+    pthread_mutex_unlock(&lock);
+    return count;
+}
+
+int WaitsThatGaveUp()
+{
+    pthread_mutex_lock(&lock);
+    const int count = gaveUp;
     pthread_mutex_unlock(&lock);
     return count;
 }
@@ -131,4 +144,44 @@ extern "C" int openat64(int folder, const char* path, int flags, ...)
     blocking_open::WaitIfBlocked(path);
     static const TOpenAt real = blocking_open::Next<TOpenAt>("openat64");
     return real(folder, path, flags, mode);
+}
+
+using TStat = int (*)(const char*, struct stat*);
+using TStat64 = int (*)(const char*, struct stat64*);
+using TStatAt = int (*)(int, const char*, struct stat*, int);
+using TStatAt64 = int (*)(int, const char*, struct stat64*, int);
+
+extern "C" int stat(const char* path, struct stat* facts)
+{
+    blocking_open::WaitIfBlocked(path);
+    static const TStat real = blocking_open::Next<TStat>("stat");
+    return real(path, facts);
+}
+
+extern "C" int stat64(const char* path, struct stat64* facts)
+{
+    blocking_open::WaitIfBlocked(path);
+    static const TStat64 real = blocking_open::Next<TStat64>("stat64");
+    return real(path, facts);
+}
+
+extern "C" int lstat(const char* path, struct stat* facts)
+{
+    blocking_open::WaitIfBlocked(path);
+    static const TStat real = blocking_open::Next<TStat>("lstat");
+    return real(path, facts);
+}
+
+extern "C" int fstatat(int folder, const char* path, struct stat* facts, int flags)
+{
+    blocking_open::WaitIfBlocked(path);
+    static const TStatAt real = blocking_open::Next<TStatAt>("fstatat");
+    return real(folder, path, facts, flags);
+}
+
+extern "C" int fstatat64(int folder, const char* path, struct stat64* facts, int flags)
+{
+    blocking_open::WaitIfBlocked(path);
+    static const TStatAt64 real = blocking_open::Next<TStatAt64>("fstatat64");
+    return real(folder, path, facts, flags);
 }

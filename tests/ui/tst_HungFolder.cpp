@@ -87,6 +87,7 @@ private slots:
     void hungListTimesOutWhileTheWindowPaints();
     void filesTakenWhileTheFolderHangsStartNoSecondThread();
     void hungFileShowsTheNameAndStillStartsTheJobs();
+    void hungDroppedFileDoesNotFreezeTheWindow();
     void programEndsWhileTheWorkerIsStuck();
 
 private:
@@ -179,6 +180,23 @@ void HungFolderTest::hungFileShowsTheNameAndStillStartsTheJobs()
     blocking_open::ReleaseOpens();
     QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
     QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), AbcSHA256);
+}
+
+void HungFolderTest::hungDroppedFileDoesNotFreezeTheWindow()
+{
+    WriteFileBesideList(folder_->path(), "abc.iso");
+    const TickWhileWaiting clock;
+    blocking_open::BlockOpensOf("abc.iso");
+    DropUriList(*form_, UriListOf({QFile::encodeName(folder_->path()) + "/abc.iso"}));
+    // Whether the dropped name is a file waits on the worker, not on the window.
+    QVERIFY(blocking_open::OpensWaiting() >= 1);
+    QVERIFY(clock.Ticks() > 0);
+    QCOMPARE(form_->EditFileName()->text(), QStringLiteral("abc.iso"));
+    QVERIFY(!form_->JobsIdle());
+    blocking_open::ReleaseOpens();
+    QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
+    QCOMPARE(Shown(form_->Row(TAlgorithm::Sha256).Edit), AbcSHA256);
+    QCOMPARE(blocking_open::WaitsThatGaveUp(), 0);
 }
 
 void HungFolderTest::programEndsWhileTheWorkerIsStuck()
