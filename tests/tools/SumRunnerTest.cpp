@@ -2,48 +2,28 @@
 // entries at lengths around the reader's block, for files that need different algorithms.
 #include "SumRunner.h"
 
-#include "CRC32.h"
+#include "AlgorithmRoutines.h"
 #include "HexText.h"
-#include "MD5.h"
-#include "SHA1.h"
-#include "SHA256.h"
-#include "SHA512.h"
-#include "SumFormat.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvel {
 namespace {
 
+// The digest the engine's own file routine gives: the window's path to it, apart from the block ring.
 std::string EngineHex(TAlgorithm algorithm, const std::string& fileName)
 {
     std::vector<uint8_t> buffer(32768);
     uint16_t code = 0;
-    const auto entry = [&](auto file, auto digest) {
-        file(fileName, digest, buffer.data(), static_cast<uint16_t>(buffer.size()), code);
-        return HexOfBytes(digest.data(), digest.size());
-    };
-    switch (algorithm) {
-    case TAlgorithm::Crc32: {
-        uint32_t crc = 0;
-        Crc32File(fileName, crc, buffer.data(), static_cast<uint16_t>(buffer.size()), code);
-        return Crc32Text(crc);
-    }
-    case TAlgorithm::Md5:
-        return entry(MD5File, TMD5Digest{});
-    case TAlgorithm::Sha1:
-        return entry(SHA1File, TSHA1Digest{});
-    case TAlgorithm::Sha256:
-        return entry(SHA256File, TSHA256Digest{});
-    case TAlgorithm::Sha512:
-        return entry(SHA512File, TSHA512Digest{});
-    case TAlgorithm::Count:
-        break;
-    }
-    return {};
+    TDigestValue digest{};
+    AlgorithmRoutines(algorithm).DigestFile(fileName, digest, buffer.data(),
+                                            static_cast<uint16_t>(buffer.size()), code);
+    return HexOfBytes(digest.data(), AlgorithmRow(algorithm).DigestBytes);
 }
 
 TEST(SumRunnerTest, DigestsEachFileOnceForItsAlgorithms)
