@@ -172,9 +172,12 @@ change_while_read() {
 }
 
 # AddressSanitizer reserves terabytes of address space: no memory limit fits it. The plain build runs
-# the memory-limited group.
+# the memory-limited group. The listing is taken whole first: under pipefail, grep -q leaving early would
+# make ldd's broken pipe read as "not a sanitizer build".
 sanitizer_build() {
-    ldd "$sum" 2>/dev/null | grep -q libasan
+    local libraries
+    libraries=$(ldd "$sum" 2>/dev/null)
+    [[ $libraries == *libasan* ]]
 }
 
 group_changing() {
