@@ -1,25 +1,14 @@
 // Names shown as text: characters that act become visible escapes, and a tooltip never renders markup.
 #include "ShownText.h"
 
+#include "ShownByToolTip.h"
 #include "WidgetApplication.h"
 
-#include <QTextDocument>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace quorvel {
 namespace {
-
-// What a tooltip shows: Qt renders it as rich text when it looks like markup.
-QString ShownByToolTip(const QString& toolTip)
-{
-    QTextDocument document;
-    if (Qt::mightBeRichText(toolTip))
-        document.setHtml(toolTip);
-    else
-        document.setPlainText(toolTip);
-    return document.toPlainText();
-}
 
 TEST(ShownTextTest, CharactersThatActBecomeVisibleEscapes)
 {

@@ -1,5 +1,6 @@
 // Names from a folder, a list or a paste reach the window's notes, title and fields as text: markup is
 // never rendered and characters that act are shown as escapes.
+#include "../platform/ShownByToolTip.h"
 #include "CaseEdit.h"
 #include "Feedback.h"
 #include "MainForm.h"
@@ -13,25 +14,9 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 
 using namespace quorvel;
 using namespace window_test;
-
-namespace {
-
-// What a tooltip shows: Qt renders it as rich text when it looks like markup.
-QString ShownByToolTip(const QString& toolTip)
-{
-    QTextDocument document;
-    if (Qt::mightBeRichText(toolTip))
-        document.setHtml(toolTip);
-    else
-        document.setPlainText(toolTip);
-    return document.toPlainText();
-}
-
-} // namespace
 
 class ShownNamesTest : public QObject
 {
