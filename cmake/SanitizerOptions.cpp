@@ -28,7 +28,10 @@ QUORVEL_SANITIZER_HOOK __lsan_default_suppressions()
     // D-Bus support (accessibility, themes) never calls; it shows up only under a real X server.
     // libwayland-client keeps the proxies of the Wayland connection that Qt's Wayland plugin leaves to the
     // process's end; it shows up only when the window runs natively under a Wayland compositor.
+    // Mesa's EGL starts its software driver there; on AMD processors the driver notes the cache topology
+    // in a global of its own and is unloaded with it still held.
     return "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n"
-           "leak:libwayland-client.so\n";
+           "leak:libwayland-client.so\n"
+           "leak:libEGL_mesa.so\n";
 }
