@@ -18,6 +18,12 @@ struct ArgumentsCase
     std::string error;
 };
 
+// The test's name shows the row; its bytes would only print addresses.
+void PrintTo(const ArgumentsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class SumArgumentsTest : public testing::TestWithParam<ArgumentsCase>
 {};
 
