@@ -48,6 +48,12 @@ struct TSearchCase
     size_t ExpectedOtherLine = 0;
 };
 
+// A failing row prints as its label, not as its bytes.
+void PrintTo(const TSearchCase& row, std::ostream* out)
+{
+    *out << row.Label;
+}
+
 TAlgorithmSet Ticked(std::initializer_list<Alg> algorithms)
 {
     TAlgorithmSet set;

@@ -22,6 +22,12 @@ struct TPasteCase
     std::optional<std::string> ExpectedName = std::nullopt;
 };
 
+// A failing row prints as its label, not as its bytes.
+void PrintTo(const TPasteCase& row, std::ostream* out)
+{
+    *out << row.Label;
+}
+
 // "ab:cd:..." from hex.
 std::string WithColons(const std::string& hex)
 {
