@@ -35,7 +35,6 @@ struct TEventLoop
 {
     std::vector<std::unique_ptr<TWatch>> Watches;
     bool Done = false;
-    gpgme_error_t Error = 0;
 };
 
 gpgme_error_t AddWatch(void* loop, int fd, int dir, gpgme_io_cb_t handler, void* handlerData, void** tag)
@@ -51,14 +50,10 @@ void RemoveWatch(void* tag)
     static_cast<TWatch*>(tag)->Active = false;
 }
 
-void OnEvent(void* loop, gpgme_event_io_t type, void* typeData)
+void OnEvent(void* loop, gpgme_event_io_t type, void*)
 {
-    if (type != GPGME_EVENT_DONE)
-        return;
-    auto& state = *static_cast<TEventLoop*>(loop);
-    state.Done = true;
-    if (const auto* done = static_cast<gpgme_io_event_done_data_t>(typeData))
-        state.Error = done->err;
+    if (type == GPGME_EVENT_DONE)
+        static_cast<TEventLoop*>(loop)->Done = true;
 }
 
 // True when GPGME finished before the deadline.
@@ -265,8 +260,9 @@ TOpenPgpVerdict VerifyOpenPgp(std::string_view signature, const std::string* sig
 
     const gpgme_verify_result_t result = gpgme_op_verify_result(context.get());
     if (result == nullptr || result->signatures == nullptr) {
-        // gpg found no signature in what it was given, or never ran to say anything.
-        verdict.State = loop.Error != 0 ? TListSignatureState::Malformed : TListSignatureState::NotChecked;
+        // gpg ran to its end and found no signature: an error page, a key, or a signed message where a
+        // detached signature belongs, which gpg refuses without a status line.
+        verdict.State = TListSignatureState::Malformed;
         return verdict;
     }
     size_t index = 0;

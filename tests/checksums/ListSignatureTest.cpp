@@ -14,6 +14,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -175,9 +176,17 @@ TEST_F(ListSignatureTest, ABadSignatureOutweighsAGoodOne)
 
 TEST_F(ListSignatureTest, ASignatureFileThatHoldsNoSignatureIsMalformed)
 {
+    // A web server's error page, and a signed message where a detached signature belongs: gpg refuses
+    // the message without a word, which must not read as GnuPG being absent.
     Write(folder_ + "/SHA256SUMS", DebianList);
-    Write(folder_ + "/SHA256SUMS.gpg", "<html>404 Not Found</html>\n");
-    EXPECT_EQ(Verify("SHA256SUMS").State, State::Malformed);
+    const std::pair<const char*, std::string> files[] = {
+        {"an error page", "<html>404 Not Found</html>\n"},
+        {"a clearsigned message", test::SigningKeys::Instance->Sign("certified", "clearsign", DebianList)},
+        {"a signed message", test::SigningKeys::Instance->Sign("certified", "sign", DebianList)}};
+    for (const auto& [what, content] : files) {
+        Write(folder_ + "/SHA256SUMS.gpg", content);
+        EXPECT_EQ(Verify("SHA256SUMS").State, State::Malformed) << what;
+    }
 }
 
 TEST_F(ListSignatureTest, LinesAddedAroundAClearsignedListMakeItMalformed)

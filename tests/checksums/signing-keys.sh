@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Throwaway OpenPGP keys for the signature tests, and signatures made with them.
 #   signing-keys.sh make DIR            keys in DIR/signer, the verifying keyring in DIR/keyring
-#   signing-keys.sh sign DIR ROLE MODE IN OUT   MODE: detach-sign or clearsign
+#   signing-keys.sh sign DIR ROLE MODE IN OUT   MODE: detach-sign, clearsign or sign
 #   signing-keys.sh fingerprint DIR ROLE
 #   signing-keys.sh stop DIR            stops the gpg-agent the keys needed
 # Roles: certified (ultimately trusted in the keyring), uncertified, expired (signed while it was valid),
