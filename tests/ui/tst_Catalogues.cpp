@@ -128,7 +128,8 @@ void CataloguesTest::AddCatalogueRows()
         const QString language = source.chopped(3);
         QTest::newRow(qPrintable(language)) << language;
     }
-    // The shipped languages; a new one joins by its .po file alone.
+    // The shipped languages. A .po file that po/CMakeLists.txt does not name is never compiled, and its
+    // row fails to load it.
     QVERIFY(sources.contains(QStringLiteral("en.po")) && sources.contains(QStringLiteral("de.po")));
 }
 
