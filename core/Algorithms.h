@@ -139,6 +139,14 @@ static_assert([] {
     return true;
 }());
 
+// Every digest fits the shared buffer.
+static_assert([] {
+    for (const TAlgorithmRow& row : AlgorithmTable)
+        if (row.DigestBytes > std::tuple_size_v<TDigestValue>)
+            return false;
+    return true;
+}());
+
 // A bare hex string names its algorithm by its length alone: no two rows may share one.
 static_assert([] {
     for (std::size_t i = 0; i < AlgorithmCount; ++i)

@@ -56,6 +56,7 @@ private slots:
     void quitterClosesTheWindow();
     void displayBoxesShowTheirWholeIndicator();
     void algorithmNamesEndBeforeTheirColons();
+    void designRowsFollowTheAlgorithmTable();
 
 private:
     template <typename T = QWidget> T* Find(const QString& name) const
@@ -407,6 +408,14 @@ void MainFormTest::displayBoxesShowTheirWholeIndicator()
     // The pictures stay beside their boxes, clear of the indicators.
     QVERIFY(Find("Image2")->x() <= Find("CHK_Maj")->geometry().right() + 3);
     QVERIFY(Find("Image1")->x() <= Find("CHK_Bold")->geometry().right() + 3);
+}
+
+void MainFormTest::designRowsFollowTheAlgorithmTable()
+{
+    // The layout and the jobs read the design rows by position: a row out of order would wire one
+    // algorithm's box to another's job.
+    for (std::size_t i = 0; i < AlgorithmCount; ++i)
+        QCOMPARE(AlgorithmIndex(TMainForm::AlgorithmDesign[i].Id), i);
 }
 
 void MainFormTest::algorithmNamesEndBeforeTheirColons()
