@@ -7,14 +7,17 @@
 #include "MainForm.h"
 #include "RadioGroup.h"
 #include "Settings.h"
+#include "Systeme.h"
 
 #include <QByteArray>
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
 #include <memory>
@@ -37,6 +40,38 @@ inline const QString AbcSHA256 =
 inline const QString AbcSHA512 =
     QStringLiteral("ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
                    "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
+
+// A temporary folder standing in for the executable's, where the window reads and writes Quorvel.ini,
+// for as long as it lives.
+class TAppFolder
+{
+public:
+    TAppFolder() { quorvel::OverrideAppDirectory(folder_.path()); }
+    ~TAppFolder() { quorvel::OverrideAppDirectory(QString()); }
+    TAppFolder(const TAppFolder&) = delete;
+    TAppFolder& operator=(const TAppFolder&) = delete;
+
+    bool IsValid() const { return folder_.isValid(); }
+    QString Path() const { return folder_.path(); }
+    QString FilePath(const QString& name) const { return folder_.filePath(name); }
+    QString IniPath() const { return FilePath(QStringLiteral("Quorvel.ini")); }
+
+    // False unless every byte was written.
+    bool WriteIni(const QByteArray& text) const
+    {
+        QFile file(IniPath());
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    }
+
+    QByteArray ReadIni() const
+    {
+        QFile file(IniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir folder_;
+};
 
 // A window as a user first sees it, from default settings, with grouping off and lower case pinned,
 // and the beeps and message boxes recorded.

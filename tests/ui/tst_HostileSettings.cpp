@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "Settings.h"
 #include "Systeme.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -68,24 +69,22 @@ private slots:
     void somethingThatIsNoFileIsNeitherReadNorReplaced();
 
 private:
-    QString IniPath() const { return QDir(folder_->path()).filePath(QStringLiteral("Quorvel.ini")); }
+    QString IniPath() const { return folder_->IniPath(); }
 
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<window_test::TAppFolder> folder_;
     std::unique_ptr<RecordingFeedback> feedback_;
 };
 
 void HostileSettingsTest::init()
 {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    OverrideAppDirectory(folder_->path());
+    folder_ = std::make_unique<window_test::TAppFolder>();
+    QVERIFY(folder_->IsValid());
     feedback_ = std::make_unique<RecordingFeedback>();
     Settings = SettingsValues{};
 }
 
 void HostileSettingsTest::cleanup()
 {
-    OverrideAppDirectory(QString());
     feedback_.reset();
     folder_.reset();
     Settings = SettingsValues{};
@@ -144,11 +143,7 @@ void HostileSettingsTest::startsAppliesClosesAndKeepsWhatItDidNotWrite()
     QFETCH(QByteArray, lineEnd);
     QFETCH(bool, written);
 
-    {
-        QFile ini(IniPath());
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        QCOMPARE(ini.write(file), file.size());
-    }
+    QVERIFY(folder_->WriteIni(file));
     auto form = std::make_unique<TMainForm>();
     QCOMPARE(form->IniFilePath, IniPath());
     QCOMPARE(TickedBoxes(*form), ticked);
@@ -196,12 +191,7 @@ void HostileSettingsTest::absurdPlacement_data()
 void HostileSettingsTest::absurdPlacement()
 {
     QFETCH(QByteArray, normPos);
-    {
-        QFile ini(IniPath());
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        const QByteArray text = "[MAINFORM]\nNormPos=" + normPos + "\n[OPTION]\nWRITEINI=1\n";
-        QCOMPARE(ini.write(text), text.size());
-    }
+    QVERIFY(folder_->WriteIni("[MAINFORM]\nNormPos=" + normPos + "\n[OPTION]\nWRITEINI=1\n"));
     // The window opens within reach, no wider than the desktop (or than its own minimum), and closes.
     auto form = std::make_unique<TMainForm>();
     form->show();
@@ -227,7 +217,7 @@ void HostileSettingsTest::somethingThatIsNoFileIsNeitherReadNorReplaced()
 {
     QFETCH(QString, kind);
     const QByteArray ini = QFile::encodeName(IniPath());
-    const QByteArray fifo = QFile::encodeName(folder_->filePath(QStringLiteral("fifo")));
+    const QByteArray fifo = QFile::encodeName(folder_->FilePath(QStringLiteral("fifo")));
     if (kind == QLatin1String("fifo")) {
         QVERIFY(::mkfifo(ini.constData(), 0600) == 0);
     } else if (kind == QLatin1String("folder")) {

@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "SpeedButton.h"
 #include "Systeme.h"
+#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -43,44 +44,29 @@ private slots:
     void storedPlacementFollowsTheResolutionAndTheScreens();
 
 private:
-    QString IniPath() const { return QDir(folder_->path()).filePath(QStringLiteral("Quorvel.ini")); }
-    void WriteIni(const QByteArray& text) const;
-    QByteArray ReadIni() const;
+    QString IniPath() const { return folder_->IniPath(); }
+    void WriteIni(const QByteArray& text) const { QVERIFY(folder_->WriteIni(text)); }
+    QByteArray ReadIni() const { return folder_->ReadIni(); }
     // A fresh window, created as the program creates it: with the settings values at their defaults.
     std::unique_ptr<TMainForm> OpenWindow() const;
     static void CloseWindow(TMainForm& form);
     // The resolution the window saves at and compares against, taken from a save.
     int CurrentPixelsPerInch();
 
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<window_test::TAppFolder> folder_;
 };
 
 void SettingsTest::init()
 {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    OverrideAppDirectory(folder_->path());
+    folder_ = std::make_unique<window_test::TAppFolder>();
+    QVERIFY(folder_->IsValid());
 }
 
 void SettingsTest::cleanup()
 {
-    OverrideAppDirectory(QString());
     folder_.reset();
     Settings = SettingsValues{};
     QToolTip::hideText();
-}
-
-void SettingsTest::WriteIni(const QByteArray& text) const
-{
-    QFile file(IniPath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(text), text.size());
-}
-
-QByteArray SettingsTest::ReadIni() const
-{
-    QFile file(IniPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::unique_ptr<TMainForm> SettingsTest::OpenWindow() const
@@ -136,7 +122,7 @@ void SettingsTest::firstRunKeepsTheDefaultsAndCreatesNoFile()
     QVERIFY((form->geometry().center() - screenCentre).manhattanLength() <= 2);
 
     CloseWindow(*form);
-    QVERIFY(QDir(folder_->path()).isEmpty());
+    QVERIFY(QDir(folder_->Path()).isEmpty());
 }
 
 void SettingsTest::fileWithOnlyTheSwitchGetsEveryWrittenSection()
