@@ -5,8 +5,9 @@
 // loop polls them until the deadline, and on expiry cancels the operation, which closes the pipes.
 #include "OpenPgpVerifier.h"
 
+#include "HexText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <gpgme.h>
@@ -99,8 +100,7 @@ std::string PercentDecoded(std::string_view text)
 {
     std::string decoded;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        if (text[i] == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
             decoded.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
             i += 2;
             continue;

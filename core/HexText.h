@@ -1,6 +1,7 @@
 // Hex text of digests: the one encoder, the digit test and case folding that everyone shares.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,13 @@ inline std::string HexOfBytes(const uint8_t* bytes, std::size_t count)
         text += Digits[bytes[i] & 0x0F];
     }
     return text;
+}
+
+// A CRC-32's digest bytes: the high byte first, as the CRC is written in hex.
+inline constexpr std::array<uint8_t, 4> Crc32Bytes(uint32_t crc)
+{
+    return {static_cast<uint8_t>(crc >> 24), static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 8),
+            static_cast<uint8_t>(crc)};
 }
 
 // ASCII letters lowered, every other byte kept: names are bytes, not necessarily UTF-8.

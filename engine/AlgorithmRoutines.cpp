@@ -2,6 +2,7 @@
 #include "AlgorithmRoutines.h"
 
 #include "CRC32.h"
+#include "HexText.h"
 #include "MD5.h"
 #include "SHA1.h"
 #include "SHA256.h"
@@ -17,8 +18,8 @@ void Crc32FileDigest(const std::string& fileName, TDigestValue& digest, void* bu
 {
     uint32_t crc = 0;
     Crc32File(fileName, crc, buffer, bufferSize, errorCode);
-    for (std::size_t i = 0; i < 4; ++i)
-        digest[i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    const std::array<uint8_t, 4> bytes = Crc32Bytes(crc);
+    std::copy(bytes.begin(), bytes.end(), digest.begin());
 }
 
 template <typename TDigest, void (*FileRoutine)(const std::string&, TDigest&, void*, uint16_t, uint16_t&)>

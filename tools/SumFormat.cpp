@@ -5,14 +5,14 @@
 #include "HexText.h"
 #include "NameQuoting.h"
 
+#include <array>
 #include <cstring>
 
 namespace quorvel {
 std::string Crc32Text(uint32_t crc)
 {
-    const uint8_t bigEndian[] = {static_cast<uint8_t>(crc >> 24), static_cast<uint8_t>(crc >> 16),
-                                 static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc)};
-    return HexOfBytes(bigEndian, sizeof bigEndian);
+    const std::array<uint8_t, 4> bytes = Crc32Bytes(crc);
+    return HexOfBytes(bytes.data(), bytes.size());
 }
 
 TLineName LineName(std::string_view name, bool terminal)

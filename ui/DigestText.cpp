@@ -38,14 +38,6 @@ QString DigestToHex(const uint8_t* bytes, std::size_t count)
     return QString::fromLatin1(HexOfBytes(bytes, count)).toUpper();
 }
 
-QString DigestToHex(uint32_t crc)
-{
-    const std::array<uint8_t, 4> bigEndian = {static_cast<uint8_t>(crc >> 24),
-                                              static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 8),
-                                              static_cast<uint8_t>(crc)};
-    return DigestToHex(bigEndian);
-}
-
 QString JobErrorText(uint16_t errorCode)
 {
     if (errorCode == JobStopped)

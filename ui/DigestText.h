@@ -30,9 +30,6 @@ template <std::size_t N> QString DigestToHex(const std::array<uint8_t, N>& diges
     return DigestToHex(digest.data(), N);
 }
 
-// A CRC-32 as one number: eight upper-case digits, most significant first, leading zeros kept.
-QString DigestToHex(uint32_t crc);
-
 // What a failed job shows: "!" when it was stopped, otherwise "Erreur IOResult " and the code.
 QString JobErrorText(uint16_t errorCode);
 

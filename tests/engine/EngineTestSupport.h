@@ -16,6 +16,8 @@
 
 namespace quorvel::test {
 
+// Written apart from the program's own encoder, so that a fault there cannot hide on both sides of a
+// comparison.
 inline std::string Hex(const uint8_t* bytes, size_t length)
 {
     static constexpr char Digits[] = "0123456789abcdef";

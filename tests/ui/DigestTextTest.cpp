@@ -93,12 +93,6 @@ TEST(DigestToHexTest, BytesInOrderHighNibbleFirstInUpperCase)
     EXPECT_EQ(DigestToHex(nullptr, 4), QString());
 }
 
-TEST(DigestToHexTest, Crc32IsOneNumberOfEightDigitsWithLeadingZeros)
-{
-    EXPECT_EQ(DigestToHex(uint32_t{0x0000ABCD}), QStringLiteral("0000ABCD"));
-    EXPECT_EQ(DigestToHex(uint32_t{0xCBF43926}), QStringLiteral("CBF43926"));
-    EXPECT_EQ(DigestToHex(uint32_t{0}), QStringLiteral("00000000"));
-}
 
 TEST(JobErrorTextTest, StopIsAnExclamationMarkOtherCodesAreNamed)
 {
