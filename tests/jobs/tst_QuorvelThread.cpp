@@ -48,7 +48,10 @@ QByteArray OracleHex(const QByteArray& name, const QByteArray& data)
     const EVP_MD* md = name == "md5"      ? EVP_md5()
                        : name == "sha1"   ? EVP_sha1()
                        : name == "sha256" ? EVP_sha256()
-                                          : EVP_sha512();
+                       : name == "sha512" ? EVP_sha512()
+                                          : nullptr;
+    if (md == nullptr)
+        return "no oracle for " + name; // a row without one fails by name, not against another's digest
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(data.constData(), static_cast<size_t>(data.size()), digest, &length, md, nullptr);
