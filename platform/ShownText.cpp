@@ -15,6 +15,14 @@ bool Acts(char32_t code)
            (code >= 0x2066 && code <= 0x2069);
 }
 
+// Characters that show nothing, so that a name holding one reads as another. The zero-width joiner and
+// non-joiner are left alone: Persian, Indic scripts and emoji need them.
+bool Invisible(char32_t code)
+{
+    return code == 0x00AD || code == 0x180E || code == 0x200B || (code >= 0x2060 && code <= 0x2064) ||
+           code == 0xFEFF;
+}
+
 QString Escape(char32_t code)
 {
     const bool ascii = code < 0x80;
@@ -30,7 +38,7 @@ QString VisibleText(const QString& text)
     QString shown;
     shown.reserve(text.size());
     for (const char32_t code : text.toUcs4()) {
-        if (Acts(code))
+        if (Acts(code) || Invisible(code))
             shown += Escape(code);
         else
             shown += QString::fromUcs4(&code, 1);

@@ -11,7 +11,8 @@ namespace quorvel {
 
 // text with every character that would act instead of showing replaced by a visible escape: C0 and C1
 // controls and DEL ("\x1B"), line and paragraph separators and the bidirectional marks, embeddings,
-// overrides and isolates ("\u202E"), which could make a name read as another.
+// overrides and isolates ("\u202E"), and the characters that show nothing (zero-width space, word
+// joiner, soft hyphen, byte-order mark), which could make a name read as another.
 QString VisibleText(const QString& text);
 
 // A name as the system or a list gives it (bytes, as the file system stores them), decoded the way the

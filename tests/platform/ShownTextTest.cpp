@@ -23,6 +23,10 @@ TEST(ShownTextTest, CharactersThatActBecomeVisibleEscapes)
         {QString::fromUtf8("a\u2066b\u2069\u200F\u061C"), QStringLiteral("a\\u2066b\\u2069\\u200F\\u061C")},
         {QStringLiteral("\x1b[31mred\ttab\nline\x7f"), QStringLiteral("\\x1B[31mred\\x09tab\\x0Aline\\x7F")},
         {QString::fromUtf8("c1\u0085 sep\u2028"), QStringLiteral("c1\\u0085 sep\\u2028")},
+        {QString::fromUtf8("CHECK\u200BSUM\u2060\uFEFF\u00AD"),
+         QStringLiteral("CHECK\\u200BSUM\\u2060\\uFEFF\\u00AD")},
+        {QString::fromUtf8("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \U0001F469\u200D\U0001F4BB"),
+         QString::fromUtf8("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \U0001F469\u200D\U0001F4BB")},
     };
     for (const auto& row : cases)
         EXPECT_EQ(VisibleText(row.given), row.shown) << row.given.toStdString();
