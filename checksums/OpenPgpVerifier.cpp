@@ -1,91 +1,18 @@
-// GPGME with I/O callbacks: GnuPG's pipes are polled here, never waited on without a bound.
-//
-// GPGME's ordinary calls block until gpg exits, and gpg can wait for ever on a keyring that hangs (a
-// FIFO, a stale network home). With I/O callbacks GPGME only says which descriptors to watch; this
-// loop polls them until the deadline, and on expiry cancels the operation, which closes the pipes.
+// Checking one OpenPGP signature through GPGME, and naming who made it as the keyring vouches for them.
 #include "OpenPgpVerifier.h"
 
+#include "GpgmeSession.h"
 #include "HexText.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <gpgme.h>
 #include <memory>
-#include <mutex>
-#include <poll.h>
-#include <unistd.h>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quorvel {
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-struct TWatch
-{
-    int Fd;
-    bool ForReading;
-    gpgme_io_cb_t Handler;
-    void* HandlerData;
-    bool Active = true;
-};
-
-// Watches live until the operation ends: GPGME may drop one from inside another's handler.
-struct TEventLoop
-{
-    std::vector<std::unique_ptr<TWatch>> Watches;
-    bool Done = false;
-};
-
-gpgme_error_t AddWatch(void* loop, int fd, int dir, gpgme_io_cb_t handler, void* handlerData, void** tag)
-{
-    auto& watches = static_cast<TEventLoop*>(loop)->Watches;
-    watches.push_back(std::make_unique<TWatch>(TWatch{fd, dir != 0, handler, handlerData}));
-    *tag = watches.back().get();
-    return 0;
-}
-
-void RemoveWatch(void* tag)
-{
-    static_cast<TWatch*>(tag)->Active = false;
-}
-
-void OnEvent(void* loop, gpgme_event_io_t type, void*)
-{
-    if (type == GPGME_EVENT_DONE)
-        static_cast<TEventLoop*>(loop)->Done = true;
-}
-
-// True when GPGME finished before the deadline.
-bool RunUntilDone(TEventLoop& loop, TClock::time_point deadline)
-{
-    std::vector<pollfd> polled;
-    std::vector<TWatch*> watched;
-    while (!loop.Done) {
-        polled.clear();
-        watched.clear();
-        for (const auto& watch : loop.Watches) {
-            if (watch->Active) {
-                polled.push_back({watch->Fd, static_cast<short>(watch->ForReading ? POLLIN : POLLOUT), 0});
-                watched.push_back(watch.get());
-            }
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()).count();
-        if (polled.empty() || left <= 0)
-            return false;
-        const int ready =
-            ::poll(polled.data(), polled.size(), static_cast<int>(std::min<long long>(left, INT_MAX)));
-        if (ready < 0 && errno != EINTR)
-            return false;
-        for (size_t i = 0; ready > 0 && i < polled.size() && !loop.Done; ++i) {
-            // An earlier handler may have dropped this watch (and its descriptor) already.
-            if (polled[i].revents != 0 && watched[i]->Active)
-                watched[i]->Handler(watched[i]->HandlerData, watched[i]->Fd);
-        }
-    }
-    return true;
-}
 
 // What gpg's status lines say about each signature that GPGME's result leaves out: the signer's user
 // id and the primary key's fingerprint (a subkey may have signed).
@@ -175,27 +102,10 @@ int Precedence(TListSignatureState state)
     }
 }
 
-bool GnuPgUsable()
-{
-    static std::once_flag once;
-    static bool usable = false;
-    std::call_once(once, [] {
-        // Also makes SIGPIPE ignored, should gpg die while we write to it (only if nobody handles it).
-        usable = gpgme_check_version(nullptr) != nullptr &&
-                 gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == GPG_ERR_NO_ERROR;
-    });
-    return usable;
-}
-
-struct TContextReleaser
-{
-    void operator()(gpgme_ctx_t context) const { gpgme_release(context); }
-};
 struct TDataReleaser
 {
     void operator()(gpgme_data_t data) const { gpgme_data_release(data); }
 };
-using TContext = std::unique_ptr<std::remove_pointer_t<gpgme_ctx_t>, TContextReleaser>;
 using TData = std::unique_ptr<std::remove_pointer_t<gpgme_data_t>, TDataReleaser>;
 
 TData DataOver(std::string_view bytes)
@@ -206,17 +116,41 @@ TData DataOver(std::string_view bytes)
     return TData(data);
 }
 
+// The user id the keyring vouches for on the key with that fingerprint: the first one it holds valid
+// (full or ultimate), neither revoked nor invalid; nothing when it holds none valid or cannot say by the
+// deadline. gpg names a good signature by the key's primary user id whatever that one's validity, so
+// someone the user certified under one name could otherwise be shown as certified under another.
+std::optional<std::string> CertifiedUserId(const std::string& fingerprint, TClock::time_point deadline,
+                                           const TGnuPgSetup& setup)
+{
+    TGpgmeSession session(setup);
+    if (!session.Usable() || fingerprint.empty() ||
+        gpgme_op_keylist_start(session.Context(), fingerprint.c_str(), 0) != 0 ||
+        !session.RunUntilDone(deadline))
+        return std::nullopt;
+    for (const gpgme_key_t key : session.Keys()) {
+        if (key->fpr == nullptr || fingerprint != key->fpr)
+            continue;
+        for (gpgme_user_id_t id = key->uids; id != nullptr; id = id->next) {
+            if (id->revoked == 0 && id->invalid == 0 && id->uid != nullptr &&
+                (id->validity == GPGME_VALIDITY_FULL || id->validity == GPGME_VALIDITY_ULTIMATE))
+                return std::string(id->uid);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 TOpenPgpVerdict VerifyOpenPgp(std::string_view signature, const std::string* signedData,
                               TClock::time_point deadline, const TGnuPgSetup& setup)
 {
     TOpenPgpVerdict verdict;
+    // Also initialises GPGME, which its buffers need.
     if (!GnuPgUsable())
         return verdict;
-    // Declared in this order so that the context goes first: GPGME drops its watches and lets go of
-    // the buffers while it is released.
-    TEventLoop loop;
+    // Declared before the session, so that the session goes first: GPGME lets go of the buffers while
+    // its context is released.
     std::vector<TStatusFacts> statusFacts;
     const TData signatureData = DataOver(signature);
     const TData signedText = signedData ? DataOver(*signedData) : nullptr;
@@ -225,40 +159,19 @@ TOpenPgpVerdict VerifyOpenPgp(std::string_view signature, const std::string* sig
         return verdict;
     const TData plaintext(rawPlaintext);
 
-    gpgme_ctx_t rawContext = nullptr;
-    if (gpgme_new(&rawContext) != 0)
+    TGpgmeSession session(setup);
+    if (!session.Usable())
         return verdict;
-    const TContext context(rawContext);
-    if (gpgme_set_protocol(context.get(), GPGME_PROTOCOL_OpenPGP) != 0)
+    gpgme_set_ctx_flag(session.Context(), "full-status", "1");
+    gpgme_set_status_cb(session.Context(), OnStatus, &statusFacts);
+    if (gpgme_op_verify_start(session.Context(), signatureData.get(), signedText.get(), plaintext.get()) != 0)
         return verdict;
-    if (!setup.Program.empty() && ::access(setup.Program.c_str(), X_OK) != 0)
-        return verdict;
-    if (!setup.Program.empty() || !setup.HomeDir.empty()) {
-        if (gpgme_ctx_set_engine_info(context.get(), GPGME_PROTOCOL_OpenPGP,
-                                      setup.Program.empty() ? nullptr : setup.Program.c_str(),
-                                      setup.HomeDir.empty() ? nullptr : setup.HomeDir.c_str()) != 0)
-            return verdict;
-    }
-    // Offline: gpg never starts dirmngr, so no key server or web key directory is asked, whatever the
-    // user's gpg.conf says about fetching keys.
-    gpgme_set_offline(context.get(), 1);
-    gpgme_set_ctx_flag(context.get(), "auto-key-retrieve", "0");
-    gpgme_set_keylist_mode(context.get(), GPGME_KEYLIST_MODE_LOCAL);
-    gpgme_set_ctx_flag(context.get(), "full-status", "1");
-    gpgme_set_status_cb(context.get(), OnStatus, &statusFacts);
-    gpgme_io_cbs callbacks{AddWatch, &loop, RemoveWatch, OnEvent, &loop};
-    gpgme_set_io_cbs(context.get(), &callbacks);
-
-    if (gpgme_op_verify_start(context.get(), signatureData.get(), signedText.get(), plaintext.get()) != 0)
-        return verdict;
-    if (!RunUntilDone(loop, deadline)) {
-        // Closes our ends of gpg's pipes; a gpg stuck on its keyring finds them closed when it wakes.
-        gpgme_cancel(context.get());
+    if (!session.RunUntilDone(deadline)) {
         verdict.State = TListSignatureState::TimedOut;
         return verdict;
     }
 
-    const gpgme_verify_result_t result = gpgme_op_verify_result(context.get());
+    const gpgme_verify_result_t result = gpgme_op_verify_result(session.Context());
     if (result == nullptr || result->signatures == nullptr) {
         // gpg ran to its end and found no signature: an error page, a key, or a signed message where a
         // detached signature belongs, which gpg refuses without a status line.
@@ -280,6 +193,13 @@ TOpenPgpVerdict VerifyOpenPgp(std::string_view signature, const std::string* sig
         verdict.SignerUserId = statusFacts[chosenIndex].UserId;
         if (!statusFacts[chosenIndex].PrimaryFingerprint.empty())
             verdict.Fingerprint = statusFacts[chosenIndex].PrimaryFingerprint;
+    }
+    if (verdict.State == TListSignatureState::Certified) {
+        // Certified names only the user id the keyring vouches for; without one the key is not certified.
+        if (std::optional<std::string> certified = CertifiedUserId(verdict.Fingerprint, deadline, setup))
+            verdict.SignerUserId = std::move(*certified);
+        else
+            verdict.State = TListSignatureState::NotCertified;
     }
     if (plaintext && IsGoodListSignature(verdict.State)) {
         gpgme_data_seek(plaintext.get(), 0, SEEK_SET);

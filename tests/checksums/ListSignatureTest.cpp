@@ -161,6 +161,19 @@ TEST_F(ListSignatureTest, UnsignedWhenNoSignatureCanBeReadSafely)
     std::system(("rm -rf '" + outside + "'").c_str());
 }
 
+TEST_F(ListSignatureTest, ACertifiedSignatureNamesTheUserIdTheKeyringCertified)
+{
+    // Someone whose key the user certified under one name claims another as its primary user id: the
+    // certified signer is the name the keyring vouches for, never the claimed one.
+    Write(folder_ + "/SHA256SUMS", DebianList);
+    Write(folder_ + "/SHA256SUMS.sig",
+          test::SigningKeys::Instance->Sign("twofaced", "detach-sign", DebianList));
+    const TListSignature result = Verify("SHA256SUMS");
+    EXPECT_EQ(result.State, State::Certified);
+    EXPECT_EQ(result.SignerName, "Friend Twofaced");
+    EXPECT_EQ(result.SignerEmail, "friend@example.org");
+}
+
 TEST_F(ListSignatureTest, ABadSignatureOutweighsAGoodOne)
 {
     // An added ".asc" signed over another text says the list is not what someone signed.

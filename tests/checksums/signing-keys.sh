@@ -5,10 +5,12 @@
 #   signing-keys.sh fingerprint DIR ROLE
 #   signing-keys.sh stop DIR            stops the gpg-agent the keys needed
 # Roles: certified (ultimately trusted in the keyring), uncertified, expired (signed while it was valid),
-# revoked (revoked in the keyring after signing), missing (not in the keyring).
+# revoked (revoked in the keyring after signing), missing (not in the keyring), twofaced (its primary user
+# id "Publisher Twofaced" uncertified, its second one "Friend Twofaced <friend@example.org>" certified by
+# the certified key: the key is valid, its primary name is not).
 set -euo pipefail
 
-roles=(certified uncertified expired revoked missing)
+roles=(certified uncertified expired revoked missing twofaced)
 # The expired key lived one day in 2020; its signatures are made on that day.
 expired_birth=20200101T000000
 expired_signing=20200101T060000
@@ -30,8 +32,14 @@ make)
     gpg --batch --quiet --no-tty --passphrase '' "${faked[@]}" \
       --quick-gen-key "Publisher ${role^} <$role@example.org>" ed25519 sign "$expiry" 2>/dev/null
   done
+  twofaced=$(fingerprint "$dir" twofaced)
+  friend="Friend Twofaced <friend@example.org>"
+  gpg --batch --quiet --no-tty --passphrase '' --quick-add-uid "$twofaced" "$friend" 2>/dev/null
+  gpg --batch --quiet --no-tty --quick-set-primary-uid "$twofaced" "Publisher Twofaced <twofaced@example.org>"
+  gpg --batch --quiet --no-tty --passphrase '' --local-user "$(fingerprint "$dir" certified)" \
+    --quick-sign-key "$twofaced" "$friend" >/dev/null 2>&1
   public=()
-  for role in certified uncertified expired revoked; do public+=("$(fingerprint "$dir" "$role")"); done
+  for role in certified uncertified expired revoked twofaced; do public+=("$(fingerprint "$dir" "$role")"); done
   gpg --batch --export "${public[@]}" >"$dir/public.gpg"
   revoked=$(fingerprint "$dir" revoked)
   # gpg keeps a revocation for every key it makes, its armour line guarded by a leading colon.
