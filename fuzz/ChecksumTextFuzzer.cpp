@@ -1,10 +1,11 @@
 // Fuzzing the checksum-list readers at every level: one line, a whole list (line splitting, the spacing
-// kept from the first line, quorvel-sum's groups), the choice between the lines of several lists, the
-// pasted-reference reader, and the line writer whose every line must read back to the name it wrote.
+// kept from the first line, quorvel-sum's groups), the digests a list beside a file gives for it, the
+// weighing of several lists' lines, the pasted-reference reader, and the line writer whose every line
+// must read back to the name it wrote.
 #include "ChecksumLine.h"
 #include "ChecksumList.h"
 #include "ChecksumListNames.h"
-#include "PublishedDigest.h"
+#include "DigestsNamingFile.h"
 #include "PublishedDigests.h"
 #include "ReferenceDigest.h"
 #include "SumFormat.h"
@@ -124,36 +125,20 @@ void CheckRoundTrip(const std::string& name, TAlgorithm algorithm, bool tagged,
     }
 }
 
-// The choice between several lists (the text cut at form feeds, up to three): what it points to was
-// given, its digest is sound, and a conflict names two lines.
-void CheckChoice(std::string_view text, const std::string& fileName, uint8_t kinds,
-                 const TAlgorithmSet& ticked)
+// The digests one list gives for the file, as the window reads a list beside it: each is lower-case hex of
+// its algorithm's length, from a line of the text, at most one a line.
+void CheckListDigests(std::string_view text, const std::string& fileName, uint8_t kinds)
 {
-    TPublishedDigestChoice choice(fileName, ticked);
-    std::vector<std::string> names;
-    size_t start = 0;
-    for (size_t list = 0; list < 3 && start <= text.size(); ++list) {
-        size_t end = text.find('\f', start);
-        if (end == std::string_view::npos || list == 2)
-            end = text.size();
-        const bool own = ((kinds >> list) & 1U) != 0;
-        const bool sfv = ((kinds >> (list + 3)) & 1U) != 0;
-        names.push_back(own ? fileName + (sfv ? ".sfv" : ".sha256") : (sfv ? "disc.sfv" : "SHA256SUMS"));
-        choice.AddList(own ? OwnChecksumListRank : FolderChecksumListRank, names.back(),
-                       text.substr(start, end - start));
-        start = end + 1;
+    const bool sfv = (kinds & 1U) != 0;
+    const bool madeForFile = (kinds & 2U) != 0;
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    size_t lastLine = 0;
+    for (const TDigestNamingFile& digest : DigestsNamingFile(text, fileName, sfv, madeForFile)) {
+        CheckDigest(digest.Hex, digest.Algorithm);
+        if (digest.Line <= lastLine || digest.Line > lines)
+            Fail("a digest from no line of the list, or two from one line");
+        lastLine = digest.Line;
     }
-    const TPublishedDigest result = choice.Result();
-    if (result.Outcome == TPublishedDigestOutcome::NotFound)
-        return;
-    if (result.Line == 0)
-        Fail("a choice without a line");
-    if (std::find(names.begin(), names.end(), result.ListName) == names.end())
-        Fail("a choice from a list that was not given");
-    if (result.Outcome == TPublishedDigestOutcome::Found)
-        CheckDigest(result.Hex, result.Algorithm);
-    if (result.Outcome == TPublishedDigestOutcome::Conflict && result.OtherLine == result.Line)
-        Fail("a conflict of a line with itself");
 }
 
 // The weighing of every digest published beside a file: the lists' lines as the list reader reads them,
@@ -248,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first line is also a name to write and read back, and the file the lists are searched for.
     const std::string name = text.substr(0, text.find('\n'));
     CheckRoundTrip(name, written, tagged, listRules);
-    CheckChoice(text, name.empty() ? std::string("file") : name, listKinds, accepted);
+    CheckListDigests(text, name.empty() ? std::string("file") : name, listKinds);
     CheckWeighing(text, name.empty() ? std::string("file") : name, listKinds, accepted);
 
     if (const std::optional<TReferenceDigest> reference = ParseReferenceDigest(text))

@@ -218,6 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Set({Alg::Sha512}),
                       Computed({{Alg::Md5, AbcMd5}, {Alg::Sha512, AbcSha512}}),
                       Verdict::Match},
+        // Fedora: a clearsigned CHECKSUM of BSD-tagged lines, with a comment above them.
+        TWeighingCase{"fedora_checksum_clearsigned",
+                      {{"Fedora-41-x86_64-CHECKSUM",
+                        "# file.iso: 3 bytes\nSHA256 (file.iso) = " + AbcSha256 + "\n", "certified", true}},
+                      Set({Alg::Sha256}),
+                      Outcome::Reference,
+                      "Fedora-41-x86_64-CHECKSUM",
+                      Alg::Sha256,
+                      {},
+                      {},
+                      Computed({{Alg::Sha256, AbcSha256}}),
+                      Verdict::Match},
         TWeighingCase{
             "nothing_names_the_file", {{"README.txt", AbcSha256 + "  file.iso\n"}}, {}, Outcome::NotFound}),
     [](const testing::TestParamInfo<TWeighingCase>& row) { return std::string(row.param.Label); });
