@@ -28,7 +28,7 @@ std::vector<TPublishedLine> LinesNaming(std::string_view text, std::string_view 
                                         const TChecksumListName& kind)
 {
     std::vector<TPublishedLine> found;
-    for (TDigestNamingFile& digest : DigestsNamingFile(text, fileName, kind.Sfv, kind.MadeForFile()))
+    for (TDigestNamingFile& digest : DigestsNamingFile(text, fileName, kind))
         found.push_back({list, digest.Line, digest.Algorithm, std::move(digest.Hex)});
     return found;
 }
