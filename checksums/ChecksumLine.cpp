@@ -100,7 +100,7 @@ std::optional<TChecksumEntry> ParseBsd(std::string_view line, bool escaped, cons
     if (tagEnd == std::string_view::npos || tagEnd == 0)
         return std::nullopt;
     const auto algorithm = AlgorithmOfListTag(line.substr(0, tagEnd));
-    if (!algorithm || (rules.Algorithm && *rules.Algorithm != *algorithm))
+    if (!algorithm || (rules.Algorithm && *rules.Algorithm != *algorithm && !rules.TagsKeepTheirAlgorithm))
         return std::nullopt;
     size_t open = tagEnd;
     while (open < line.size() && line[open] == ' ')
@@ -148,15 +148,17 @@ std::optional<TChecksumEntry> ParseSfv(std::string_view line)
 }
 
 // The algorithm an improper line was meant for: the one named, else its tag's, else the one of the
-// length of the digest it starts with.
+// length of the digest it starts with. A tag the rules let keep its algorithm comes before the one named.
 std::optional<TAlgorithm> MeantAlgorithm(std::string_view line, const TChecksumLineRules& rules)
 {
-    if (rules.Algorithm)
+    if (rules.Algorithm && !rules.TagsKeepTheirAlgorithm)
         return rules.Algorithm;
     const size_t tagEnd = line.find_first_of(" (");
     if (tagEnd != std::string_view::npos && tagEnd > 0)
         if (const auto tagged = AlgorithmOfListTag(line.substr(0, tagEnd)))
             return tagged;
+    if (rules.Algorithm)
+        return rules.Algorithm;
     const size_t digits = HexRun(line);
     if (digits == line.size() || IsBlank(line[digits]))
         return AlgorithmOfHexDigits(digits);

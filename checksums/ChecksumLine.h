@@ -56,8 +56,8 @@ struct TChecksumLine
 
 struct TChecksumLineRules
 {
-    // Only lines of this algorithm are entries (the algorithm a user named); otherwise a GNU line's
-    // algorithm is the one whose digest has its length.
+    // Only lines of this algorithm are entries (the algorithm a user named, or the one a list's name
+    // declares); otherwise a GNU line's algorithm is the one whose digest has its length.
     std::optional<TAlgorithm> Algorithm;
     // The list is an SFV file: "name CRC" is tried before "HEX name", which it can look like.
     bool SfvFirst = false;
@@ -65,6 +65,9 @@ struct TChecksumLineRules
     bool AllowSfv = true;
     // The spacing of GNU lines; a list fixes it from its first GNU line.
     TGnuSpacing GnuSpacing = TGnuSpacing::Either;
+    // A tagged line keeps the algorithm its tag names, whatever Algorithm says: Algorithm then comes from
+    // the list's name ("SHA256SUMS"), which binds only the lines that name none themselves.
+    bool TagsKeepTheirAlgorithm = false;
 };
 
 // line: without its line feed. A trailing carriage return (lists written with CR LF) is dropped, and

@@ -1,40 +1,80 @@
 // Recognising checksum lists by name.
 #include "ChecksumListNames.h"
 
-#include "Algorithms.h"
 #include "HexText.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace quorvel {
-std::optional<int> ChecksumListRank(std::string_view fileName, std::string_view entryName)
-{
-    if (entryName == fileName)
-        return std::nullopt;
-    const std::string entry = LowerAscii(entryName);
-    const std::string file = LowerAscii(fileName);
-    if (entry.size() > file.size() + 1 && entry.compare(0, file.size(), file) == 0 &&
-        entry[file.size()] == '.') {
-        const std::string_view extension = std::string_view(entry).substr(file.size() + 1);
-        if (extension == "sfv")
-            return OwnChecksumListRank;
-        for (const TAlgorithmRow& row : AlgorithmTable)
-            if (!row.ListStem.empty() &&
-                (extension == row.ListStem || extension == std::string(row.ListStem) + "sum"))
-                return OwnChecksumListRank;
-    }
+namespace {
 
+// The row whose list stem, followed by one of the suffixes, is the whole of lowerName.
+std::optional<TAlgorithm> AlgorithmOfStemName(std::string_view lowerName,
+                                              std::initializer_list<std::string_view> suffixes)
+{
+    for (const TAlgorithmRow& row : AlgorithmTable) {
+        if (row.ListStem.empty() || !lowerName.starts_with(row.ListStem))
+            continue;
+        const std::string_view rest = lowerName.substr(row.ListStem.size());
+        for (const std::string_view suffix : suffixes)
+            if (rest == suffix)
+                return row.Id;
+    }
+    return std::nullopt;
+}
+
+// "<file>.sha256", "<file>.sha256sum", "<file>.sfv", "<file>.DIGESTS".
+std::optional<TChecksumListName> OwnListName(std::string_view fileName, std::string_view entryName)
+{
+    if (entryName.size() <= fileName.size() + 1 || !entryName.starts_with(fileName) ||
+        entryName[fileName.size()] != '.')
+        return std::nullopt;
+    const std::string extension = LowerAscii(entryName.substr(fileName.size() + 1));
+    TChecksumListName list;
+    list.Rank = OwnChecksumListRank;
+    if (extension == "sfv") {
+        list.Sfv = true;
+        list.Declared = TAlgorithm::Crc32;
+        return list;
+    }
+    if (extension == "digests")
+        return list;
+    list.Declared = AlgorithmOfStemName(extension, {"", "sum"});
+    if (!list.Declared)
+        return std::nullopt;
+    return list;
+}
+
+// "SHA256SUMS", "sha256sum.txt", "*CHECKSUM*", "*.sfv".
+std::optional<TChecksumListName> FolderListName(std::string_view entryName)
+{
+    const std::string entry = LowerAscii(entryName);
     std::string_view stem = entry;
     if (stem.ends_with(".txt"))
         stem.remove_suffix(4);
-    if (stem.find("checksum") != std::string_view::npos || stem.ends_with(".sfv"))
-        return FolderChecksumListRank;
-    for (const TAlgorithmRow& row : AlgorithmTable) {
-        const std::string sum = std::string(row.ListStem) + "sum";
-        if (!row.ListStem.empty() && (stem == sum || stem == sum + "s"))
-            return FolderChecksumListRank;
+    TChecksumListName list;
+    list.Rank = FolderChecksumListRank;
+    if (stem.ends_with(".sfv")) {
+        list.Sfv = true;
+        list.Declared = TAlgorithm::Crc32;
+        return list;
     }
-    return std::nullopt;
+    list.Declared = AlgorithmOfStemName(stem, {"sum", "sums"});
+    if (!list.Declared && stem.find("checksum") == std::string_view::npos)
+        return std::nullopt;
+    return list;
+}
+
+} // namespace
+
+std::optional<TChecksumListName> ChecksumListFor(std::string_view fileName, std::string_view entryName)
+{
+    if (entryName == fileName)
+        return std::nullopt;
+    if (auto own = OwnListName(fileName, entryName))
+        return own;
+    return FolderListName(entryName);
 }
 
 bool IsSfvListName(std::string_view entryName)

@@ -19,16 +19,18 @@ bool NamesFile(std::string_view listed, std::string_view fileName)
     return listed == fileName;
 }
 
-// The algorithm and lower-case hex of a line that holds a digest alone.
-std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine)
+// The algorithm and lower-case hex of a line that holds a digest alone: the declared algorithm's, when
+// the digest has its length.
+std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view line, bool firstLine,
+                                                             std::optional<TAlgorithm> declared)
 {
     if (firstLine)
         line = WithoutByteOrderMark(line);
     line = TrimStart(TrimEnd(line, "\r \t"), Blanks);
     if (line.empty() || !std::all_of(line.begin(), line.end(), IsHexDigit))
         return std::nullopt;
-    const auto algorithm = AlgorithmOfHexDigits(line.size());
-    if (!algorithm)
+    const auto algorithm = declared ? declared : AlgorithmOfHexDigits(line.size());
+    if (!algorithm || AlgorithmRow(*algorithm).HexDigits() != line.size())
         return std::nullopt;
     return std::make_pair(*algorithm, LowerHex(line));
 }
@@ -36,11 +38,14 @@ std::optional<std::pair<TAlgorithm, std::string>> BareDigest(std::string_view li
 } // namespace
 
 std::vector<TDigestNamingFile> DigestsNamingFile(std::string_view text, std::string_view fileName,
-                                                 bool sfvList, bool madeForFile)
+                                                 const TChecksumListName& list)
 {
     std::vector<TDigestNamingFile> found;
+    // Read as "sha256sum -c" reads it, when the name says which algorithm the list holds.
     TChecksumLineRules rules;
-    rules.SfvFirst = sfvList;
+    rules.Algorithm = list.Declared;
+    rules.TagsKeepTheirAlgorithm = true;
+    rules.SfvFirst = list.Sfv;
     TChecksumListLines lines(rules, TAlgorithmSet().set());
     size_t start = 0;
     for (size_t number = 1; start < text.size(); ++number) {
@@ -52,8 +57,8 @@ std::vector<TDigestNamingFile> DigestsNamingFile(std::string_view text, std::str
         if (line.Kind == TChecksumLineKind::Entry && NamesFile(line.Entry.Name, fileName))
             found.push_back({number, line.Entry.Algorithm, std::move(line.Entry.Hex)});
         // A list made for the file names it already: many hold the bare digest and nothing else.
-        if (line.Kind == TChecksumLineKind::Improper && madeForFile) {
-            if (auto bare = BareDigest(lineText, number == 1))
+        if (line.Kind == TChecksumLineKind::Improper && list.MadeForFile()) {
+            if (auto bare = BareDigest(lineText, number == 1, list.Declared))
                 found.push_back({number, bare->first, std::move(bare->second)});
         }
         start = end + 1;

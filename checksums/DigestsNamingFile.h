@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Algorithms.h"
+#include "ChecksumListNames.h"
 
 #include <cstddef>
 #include <string>
@@ -19,9 +20,12 @@ struct TDigestNamingFile
 };
 
 // text: the list's whole text. Its lines are read as a list (GNU lines keep the first one's spacing);
-// a line counts for fileName when it names it as "name" or "./name". sfvList: the list's name is an
-// SFV name; madeForFile: the list is "<file>.sha256" or the like, where a bare digest counts.
+// a line counts for fileName when it names it as "name" or "./name". list: what the list's name says
+// (ChecksumListFor): in a list made for the file ("<file>.sha256") a bare digest counts; an SFV name
+// reads "name CRC" first; an algorithm the name declares is that of every GNU line and bare digest, a
+// line whose digest has another length being none of the list's entries, while a tagged line keeps
+// the algorithm of its tag. Without one, a line's digest length tells its algorithm.
 std::vector<TDigestNamingFile> DigestsNamingFile(std::string_view text, std::string_view fileName,
-                                                 bool sfvList, bool madeForFile);
+                                                 const TChecksumListName& list);
 
 } // namespace quorvel

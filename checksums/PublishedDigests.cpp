@@ -6,7 +6,6 @@
 #include "ChecksumListNames.h"
 #include "ClearsignedList.h"
 #include "DigestsNamingFile.h"
-#include "HexText.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,29 +23,12 @@ struct TDirCloser
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// A list made for the file carries its name exactly, as the file system compares names: another
-// file's "FILE.ISO.sha256" is no list of "file.iso". Then the folder-wide names.
-std::optional<int> PublishedListRank(std::string_view fileName, std::string_view entryName)
-{
-    if (entryName.size() > fileName.size() + 1 && entryName.substr(0, fileName.size()) == fileName &&
-        entryName[fileName.size()] == '.') {
-        const std::string extension = LowerAscii(entryName.substr(fileName.size() + 1));
-        for (const std::string_view known : {"sfv", "md5", "sha1", "sha256", "sha512", "md5sum", "sha1sum",
-                                             "sha256sum", "sha512sum", "digests"})
-            if (extension == known)
-                return OwnChecksumListRank;
-    }
-    // "/" names no file, so only the folder-wide names remain.
-    const auto rank = ChecksumListRank("/", entryName);
-    return rank == FolderChecksumListRank ? rank : std::nullopt;
-}
-
 // Every digest the text gives for the file; in a list made for it, digests alone count too.
 std::vector<TPublishedLine> LinesNaming(std::string_view text, std::string_view fileName, size_t list,
-                                        bool sfv, bool madeForFile)
+                                        const TChecksumListName& kind)
 {
     std::vector<TPublishedLine> found;
-    for (TDigestNamingFile& digest : DigestsNamingFile(text, fileName, sfv, madeForFile))
+    for (TDigestNamingFile& digest : DigestsNamingFile(text, fileName, kind))
         found.push_back({list, digest.Line, digest.Algorithm, std::move(digest.Hex)});
     return found;
 }
@@ -89,7 +71,12 @@ TPublishedDigests CollectPublishedDigests(const std::string& filePath,
         return found;
     const std::string canonicalFolder(resolved);
 
-    std::vector<std::pair<int, std::string>> candidates;
+    struct TCandidate
+    {
+        TChecksumListName Kind;
+        std::string Name;
+    };
+    std::vector<TCandidate> candidates;
     {
         const std::unique_ptr<DIR, TDirCloser> dir(::opendir(canonicalFolder.c_str()));
         if (!dir)
@@ -99,15 +86,15 @@ TPublishedDigests CollectPublishedDigests(const std::string& filePath,
                 found.TimedOut = true;
                 return found;
             }
-            if (entry->d_name != fileName) {
-                if (const auto rank = PublishedListRank(fileName, entry->d_name))
-                    candidates.emplace_back(*rank, entry->d_name);
-            }
+            if (const auto kind = ChecksumListFor(fileName, entry->d_name))
+                candidates.push_back({*kind, entry->d_name});
         }
     }
-    std::sort(candidates.begin(), candidates.end());
+    std::sort(candidates.begin(), candidates.end(), [](const TCandidate& a, const TCandidate& b) {
+        return std::tie(a.Kind.Rank, a.Name) < std::tie(b.Kind.Rank, b.Name);
+    });
 
-    for (const auto& [rank, name] : candidates) {
+    for (const auto& [kind, name] : candidates) {
         if (expired()) {
             found.TimedOut = true;
             return found;
@@ -116,22 +103,19 @@ TPublishedDigests CollectPublishedDigests(const std::string& filePath,
         if (!text)
             continue;
         const size_t index = found.Lists.size();
-        const bool madeForFile = rank == OwnChecksumListRank;
-        const bool sfv = IsSfvListName(name);
         // A clearsigned list's armour is no line of it; a broken one still counts if it names the file.
         const bool clearsigned = HoldsClearsignedMessage(*text);
         const std::optional<std::string> body = clearsigned ? ClearsignedBody(*text) : std::nullopt;
-        std::vector<TPublishedLine> lines =
-            LinesNaming(body ? *body : *text, fileName, index, sfv, madeForFile);
+        std::vector<TPublishedLine> lines = LinesNaming(body ? *body : *text, fileName, index, kind);
         if (lines.empty())
             continue;
-        TPublishedList list{name, madeForFile,
+        TPublishedList list{name, kind.MadeForFile(),
                             VerifyListSignature(canonicalFolder, name, *text, deadline, setup)};
         if (Unreadably(list.Signature.State)) {
             lines.clear();
         } else if (list.Signature.Clearsigned && !list.Signature.SignedText.empty()) {
             // The lines GnuPG verified, rather than those read around it.
-            lines = LinesNaming(list.Signature.SignedText, fileName, index, sfv, madeForFile);
+            lines = LinesNaming(list.Signature.SignedText, fileName, index, kind);
         }
         found.Lists.push_back(std::move(list));
         for (TPublishedLine& line : lines)

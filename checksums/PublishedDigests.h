@@ -33,10 +33,10 @@ struct TPublishedDigests
     std::vector<TPublishedLine> Lines; // every digest they give for it
 };
 
-// Reads every list beside filePath (as FindPublishedDigest finds them, plus "<file>.DIGESTS"; a list
-// made for the file must carry its name exactly, case included) and keeps each digest that names the
-// file; the signature of each list that names it is checked (VerifyListSignature). A clearsigned list's
-// lines are those of its signed message. Bounded by the deadline, safe on any thread.
+// Reads every list beside filePath whose name is a checksum list's for the file (ChecksumListNames.h:
+// a list made for the file must carry its name exactly, case included) and keeps each digest that
+// names the file; the signature of each list that names it is checked (VerifyListSignature). A clearsigned
+// list's lines are those of its signed message. Bounded by the deadline, safe on any thread.
 TPublishedDigests CollectPublishedDigests(const std::string& filePath,
                                           std::chrono::steady_clock::time_point deadline,
                                           const TGnuPgSetup& setup = {});

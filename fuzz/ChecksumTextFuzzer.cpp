@@ -1,10 +1,11 @@
 // Fuzzing the checksum-list readers at every level: one line, a whole list (line splitting, the spacing
-// kept from the first line, quorvel-sum's groups), the choice between the lines of several lists, the
-// pasted-reference reader, and the line writer whose every line must read back to the name it wrote.
+// kept from the first line, quorvel-sum's groups), the digests a list beside a file gives for it, the
+// weighing of several lists' lines, the pasted-reference reader, and the line writer whose every line
+// must read back to the name it wrote.
 #include "ChecksumLine.h"
 #include "ChecksumList.h"
 #include "ChecksumListNames.h"
-#include "PublishedDigest.h"
+#include "DigestsNamingFile.h"
 #include "PublishedDigests.h"
 #include "ReferenceDigest.h"
 #include "SumFormat.h"
@@ -41,7 +42,8 @@ void CheckEntry(const TChecksumLine& line, const TChecksumLineRules& rules)
     CheckDigest(line.Entry.Hex, line.Entry.Algorithm);
     if (line.Entry.Name.empty())
         Fail("an entry without a name");
-    if (rules.Algorithm && line.Entry.Algorithm != *rules.Algorithm)
+    if (rules.Algorithm && line.Entry.Algorithm != *rules.Algorithm &&
+        !(rules.TagsKeepTheirAlgorithm && line.Entry.Form == TChecksumLineForm::Bsd))
         Fail("an entry of another algorithm than the one named");
     if (!rules.AllowSfv && line.Entry.Form == TChecksumLineForm::Sfv)
         Fail("an SFV entry where SFV is not allowed");
@@ -124,36 +126,45 @@ void CheckRoundTrip(const std::string& name, TAlgorithm algorithm, bool tagged,
     }
 }
 
-// The choice between several lists (the text cut at form feeds, up to three): what it points to was
-// given, its digest is sound, and a conflict names two lines.
-void CheckChoice(std::string_view text, const std::string& fileName, uint8_t kinds,
-                 const TAlgorithmSet& ticked)
+// What a folder entry's name says about it as a list of the file: a list made for the file carries its
+// name and a dot, an SFV name gives CRC-32, and the file itself is no list of it.
+void CheckListName(std::string_view fileName, std::string_view entryName, const TChecksumListName& list)
 {
-    TPublishedDigestChoice choice(fileName, ticked);
-    std::vector<std::string> names;
-    size_t start = 0;
-    for (size_t list = 0; list < 3 && start <= text.size(); ++list) {
-        size_t end = text.find('\f', start);
-        if (end == std::string_view::npos || list == 2)
+    if (entryName == fileName)
+        Fail("a file taken for a list of itself");
+    if (list.MadeForFile() && (!entryName.starts_with(fileName) || entryName.size() <= fileName.size() + 1 ||
+                               entryName[fileName.size()] != '.'))
+        Fail("a list made for the file that does not carry its name");
+    if (list.Sfv && list.Declared != TAlgorithm::Crc32)
+        Fail("an SFV list that does not declare CRC-32");
+}
+
+// The digests one list gives for the file, as the window reads a list beside it: each is lower-case hex of
+// its algorithm's length, from a line of the text, at most one a line; in a list whose name declares an
+// algorithm, of that algorithm unless the line's own tag names another.
+void CheckListDigests(std::string_view text, const std::string& fileName, const TChecksumListName& list)
+{
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
             end = text.size();
-        const bool own = ((kinds >> list) & 1U) != 0;
-        const bool sfv = ((kinds >> (list + 3)) & 1U) != 0;
-        names.push_back(own ? fileName + (sfv ? ".sfv" : ".sha256") : (sfv ? "disc.sfv" : "SHA256SUMS"));
-        choice.AddList(own ? OwnChecksumListRank : FolderChecksumListRank, names.back(),
-                       text.substr(start, end - start));
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    const TPublishedDigest result = choice.Result();
-    if (result.Outcome == TPublishedDigestOutcome::NotFound)
-        return;
-    if (result.Line == 0)
-        Fail("a choice without a line");
-    if (std::find(names.begin(), names.end(), result.ListName) == names.end())
-        Fail("a choice from a list that was not given");
-    if (result.Outcome == TPublishedDigestOutcome::Found)
-        CheckDigest(result.Hex, result.Algorithm);
-    if (result.Outcome == TPublishedDigestOutcome::Conflict && result.OtherLine == result.Line)
-        Fail("a conflict of a line with itself");
+    size_t lastLine = 0;
+    for (const TDigestNamingFile& digest : DigestsNamingFile(text, fileName, list)) {
+        CheckDigest(digest.Hex, digest.Algorithm);
+        if (digest.Line <= lastLine || digest.Line > lines.size())
+            Fail("a digest from no line of the list, or two from one line");
+        lastLine = digest.Line;
+        if (list.Declared && digest.Algorithm != *list.Declared) {
+            const TChecksumLine tagged = ParseChecksumLine(lines[digest.Line - 1], {}, digest.Line == 1);
+            if (tagged.Kind != TChecksumLineKind::Entry || tagged.Entry.Form != TChecksumLineForm::Bsd ||
+                tagged.Entry.Algorithm != digest.Algorithm)
+                Fail("a digest of another algorithm than the list's name declares, from an untagged line");
+        }
+    }
 }
 
 // The weighing of every digest published beside a file: the lists' lines as the list reader reads them,
@@ -230,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rules.SfvFirst = input.ConsumeBool();
     rules.AllowSfv = input.ConsumeBool();
     rules.GnuSpacing = static_cast<TGnuSpacing>(input.ConsumeIntegralInRange<uint8_t>(0, 2));
+    rules.TagsKeepTheirAlgorithm = input.ConsumeBool();
     const bool firstLine = input.ConsumeBool();
     const TAlgorithmSet accepted(input.ConsumeIntegral<uint8_t>());
     // A list read for a named algorithm holds lines of that one.
@@ -238,6 +250,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TAlgorithm written = rules.Algorithm.value_or(anyAlgorithm);
     const bool tagged = input.ConsumeBool();
     const uint8_t listKinds = input.ConsumeIntegral<uint8_t>();
+    // The list beside the file: named as the text's second line says, or of any kind at all.
+    const bool listByName = input.ConsumeBool();
+    TChecksumListName anyList;
+    anyList.Rank = input.ConsumeBool() ? OwnChecksumListRank : FolderChecksumListRank;
+    anyList.Sfv = input.ConsumeBool();
+    if (const size_t declared = input.ConsumeIntegralInRange<size_t>(0, AlgorithmCount); declared > 0)
+        anyList.Declared = AllAlgorithms[declared - 1];
     const std::string text = input.ConsumeRemainingBytesAsString();
 
     CheckEntry(ParseChecksumLine(text, rules, firstLine), rules);
@@ -248,8 +267,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first line is also a name to write and read back, and the file the lists are searched for.
     const std::string name = text.substr(0, text.find('\n'));
     CheckRoundTrip(name, written, tagged, listRules);
-    CheckChoice(text, name.empty() ? std::string("file") : name, listKinds, accepted);
-    CheckWeighing(text, name.empty() ? std::string("file") : name, listKinds, accepted);
+    const std::string fileName = name.empty() ? std::string("file") : name;
+    const size_t secondLine = std::min(text.size(), name.size() + 1);
+    const std::string entryName = text.substr(secondLine, text.find('\n', secondLine) - secondLine);
+    if (listByName) {
+        if (const std::optional<TChecksumListName> list = ChecksumListFor(fileName, entryName)) {
+            CheckListName(fileName, entryName, *list);
+            CheckListDigests(text, fileName, *list);
+        }
+    } else {
+        CheckListDigests(text, fileName, anyList);
+    }
+    CheckWeighing(text, fileName, listKinds, accepted);
 
     if (const std::optional<TReferenceDigest> reference = ParseReferenceDigest(text))
         CheckDigest(reference->Hex, reference->Algorithm);

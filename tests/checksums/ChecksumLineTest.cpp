@@ -41,6 +41,8 @@ const TChecksumLineRules Sha256Only{Alg::Sha256, false, true, Spacing::Either};
 const TChecksumLineRules SfvList{std::nullopt, true, true, Spacing::Either};
 const TChecksumLineRules Marked{std::nullopt, false, true, Spacing::Standard};
 const TChecksumLineRules Unmarked{std::nullopt, false, true, Spacing::Reversed};
+// A list whose name declares SHA-256 ("SHA256SUMS"): its tagged lines keep their own algorithm.
+const TChecksumLineRules Sha256List{Alg::Sha256, false, true, Spacing::Either, true};
 
 std::vector<TLineCase> LineCases()
 {
@@ -112,6 +114,16 @@ std::vector<TLineCase> LineCases()
         {"bsd lower-case tag", "sha256 (abc.txt) = " + AbcSha256, AnyForm, false, Kind::Improper},
         {"bsd empty name", "SHA256 () = " + AbcSha256, AnyForm, false, Kind::Improper},
 
+        {"bsd of another algorithm in a declared list", "SHA512 (abc.txt) = " + AbcSha512, Sha256List, false,
+         Kind::Entry, Alg::Sha512, AbcSha512, "abc.txt", Form::Bsd},
+        {"bsd length of another algorithm in a declared list", "SHA512 (abc.txt) = " + AbcSha256, Sha256List,
+         false, Kind::Improper},
+        {"gnu of the declared algorithm", AbcSha256 + "  abc.txt", Sha256List, false, Kind::Entry,
+         Alg::Sha256, AbcSha256, "abc.txt", Form::Gnu},
+        {"gnu of another length in a declared list", AbcSha512 + "  abc.txt", Sha256List, false,
+         Kind::Improper},
+        {"sfv in a declared sha256 list", "abc.txt " + AbcCrc32, Sha256List, false, Kind::Improper},
+
         {"sfv line", "abc file.txt " + Upper(AbcCrc32), SfvList, false, Kind::Entry, Alg::Crc32, AbcCrc32,
          "abc file.txt", Form::Sfv},
         {"sfv line outside an sfv list", "abc.txt " + AbcCrc32, AnyForm, false, Kind::Entry, Alg::Crc32,
@@ -173,6 +185,10 @@ TEST(ChecksumLineMeantAlgorithmTest, ComesFromTheNamedAlgorithmTheTagOrTheDigest
         {AbcSha1 + " ", AnyForm, Alg::Sha1},
         {"\\" + AbcSha256 + "  a\\tb", AnyForm, Alg::Sha256},
         {AbcSha256 + "0  x", AnyForm, std::nullopt},
+        // In a list whose name declares SHA-256, a tag still tells; any other line is meant for SHA-256.
+        {"SHA512 (abc.txt) = " + AbcSha1, Sha256List, Alg::Sha512},
+        {AbcMd5 + "  abc.txt", Sha256List, Alg::Sha256},
+        {"MD5 (abc.txt) = " + AbcMd5, Sha256Only, Alg::Sha256},
     };
     for (const Row& row : rows) {
         const TChecksumLine line = ParseChecksumLine(row.line, row.rules);
