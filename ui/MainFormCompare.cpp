@@ -286,12 +286,17 @@ void TMainForm::WireReferenceField()
             return std::nullopt;
         return QString::fromStdString(pendingPaste_->Hex);
     });
-    // What a user types is theirs: a note about a list or a pasted line no longer holds.
+    // What a user types is theirs: a note about a list or a pasted line no longer holds. This runs before
+    // the text handler's same-digits rule, so an edit that leaves the digits as they were (a space typed or
+    // taken out) is caught here: the reference, its note and its known algorithm stand.
     connect(EditCompare_, &QLineEdit::textEdited, this, [this] {
         if (pendingPaste_ || reference_.Origin == TReferenceOrigin::Typed ||
             reference_.Origin == TReferenceOrigin::None)
             return;
-        reference_ = TypedReference(EditCompare_->text().toStdString());
+        TReference typed = TypedReference(EditCompare_->text().toStdString());
+        if (!reference_.Hex.empty() && typed.Hex == reference_.Hex)
+            return;
+        reference_ = std::move(typed);
         ShowReferenceNote();
         RefreshComparison();
     });
