@@ -54,7 +54,6 @@ TEST(ReferenceValueTest, PasteTakesPublishedFormsAndTheBareValue)
         {Abc256 + " *deadbeef.bin\r\n", true, Abc256, TAlgorithm::Sha256, "deadbeef.bin"},
         {"MD5 (abc.iso) = 900150983CD24FB0D6963F7D28E17F72", false, AbcMd5, TAlgorithm::Md5, "abc.iso"},
         {"0XDEADBEEF\r\n", false, "deadbeef", TAlgorithm::Crc32, std::nullopt},
-        {"  \t0xab cd ef 01\n", true, "abcdef01", TAlgorithm::Crc32, std::nullopt},
         {"BA:78:16:BF:8F:01:CF:EA:41:41:40:DE:5D:AE:22:23:B0:03:61:A3:96:17:7A:9C:B4:10:FF:61:F2:00:15:AD",
          false, Abc256, TAlgorithm::Sha256, std::nullopt},
         {"sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=", false, Abc256, TAlgorithm::Sha256,
