@@ -67,6 +67,56 @@ std::optional<TReferenceDigest> ParseIntegrity(std::string_view text)
     return TReferenceDigest{HexOfBytes(bytes->data(), bytes->size()), algorithm, std::nullopt};
 }
 
+// The length of the control character (C0, DEL or C1, as UTF-8) or space at the start of text; 0 when none.
+std::size_t LeadingBlank(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first <= 0x20 || first == 0x7F)
+        return 1;
+    if (first == 0xC2 && text.size() > 1 && static_cast<unsigned char>(text[1]) >= 0x80 &&
+        static_cast<unsigned char>(text[1]) <= 0x9F)
+        return 2;
+    return 0;
+}
+
+std::size_t TrailingBlank(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto last = static_cast<unsigned char>(text.back());
+    if (last <= 0x20 || last == 0x7F)
+        return 1;
+    if (text.size() > 1 && last >= 0x80 && last <= 0x9F &&
+        static_cast<unsigned char>(text[text.size() - 2]) == 0xC2)
+        return 2;
+    return 0;
+}
+
+// Trimmed of blanks, inner spaces removed, a leading 0x dropped, then hex digits of any count.
+std::optional<std::string> DigitsOfAnyCount(std::string_view text)
+{
+    while (const std::size_t blank = LeadingBlank(text))
+        text.remove_prefix(blank);
+    while (const std::size_t blank = TrailingBlank(text))
+        text.remove_suffix(blank);
+    std::string digits;
+    for (const char c : text) {
+        if (c != ' ')
+            digits += c;
+    }
+    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.erase(0, 2);
+    if (digits.empty())
+        return std::nullopt;
+    for (const char c : digits) {
+        if (!IsHexDigit(c))
+            return std::nullopt;
+    }
+    return LowerHex(digits);
+}
+
 } // namespace
 
 std::optional<TReferenceDigest> ParseReferenceDigest(std::string_view text)
@@ -84,6 +134,19 @@ std::optional<TReferenceDigest> ParseReferenceDigest(std::string_view text)
     if (line.Kind != TChecksumLineKind::Entry)
         return std::nullopt;
     return TReferenceDigest{std::move(line.Entry.Hex), line.Entry.Algorithm, std::move(line.Entry.Name)};
+}
+
+std::optional<TPastedDigest> ParsePastedDigest(std::string_view text, bool anyDigitCount)
+{
+    if (std::optional<TReferenceDigest> published = ParseReferenceDigest(text))
+        return TPastedDigest{std::move(published->Hex), published->Algorithm, std::move(published->Name)};
+    if (!anyDigitCount)
+        return std::nullopt;
+    std::optional<std::string> digits = DigitsOfAnyCount(text);
+    if (!digits)
+        return std::nullopt;
+    const std::optional<TAlgorithm> algorithm = AlgorithmOfHexDigits(digits->size());
+    return TPastedDigest{std::move(*digits), algorithm, std::nullopt};
 }
 
 } // namespace quorvel

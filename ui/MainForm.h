@@ -311,8 +311,9 @@ private:
 
     // Shows a reference the program gives (a paste, a list's find) in the field, grouped as the results.
     void TakeReference(TReference reference);
-    // Paints a result field, the logo and their words as the comparison says.
-    void PaintComparison(TCaseEdit* field, const TDigestComparison& comparison);
+    // Paints a result field, the logo and their words as the comparison says; vouching, when given, is said
+    // on a line after the verdict.
+    void PaintComparison(TCaseEdit* field, const TDigestComparison& comparison, const QString& vouching = {});
     // A field that holds no result any more (its job started or failed): its marks and verdict go, and
     // the logo's too when the reference is of its algorithm. Other fields keep theirs.
     void WithdrawVerdict(TCaseEdit* field);
@@ -322,9 +323,8 @@ private:
     void ClearCompareMark(TCaseEdit* field);
     // The reference field's tooltip and accessible description: where its reference came from, or why not.
     void ShowReferenceNote();
-    // The algorithms ticked now, and each shown result as lower-case digits (empty where none is shown).
+    // The algorithms ticked now.
     TAlgorithmSet TickedAlgorithms() const;
-    std::array<std::string, AlgorithmCount> ShownDigests() const;
 
     TReference reference_;
     // Every digest published beside the file on display and how they weighed: after the jobs, each one of a

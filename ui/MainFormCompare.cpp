@@ -11,6 +11,7 @@
 #include "ShownText.h"
 #include "StringTable.h"
 #include "ValidateEdit.h"
+#include "WindowVerdict.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -102,87 +103,60 @@ void TMainForm::TakeReference(TReference reference)
 
 void TMainForm::RefreshComparison()
 {
-    TCaseEdit* compared = nullptr;
-    TDigestComparison comparison;
-    if (reference_.Algorithm && !reference_.Hex.empty()) {
-        compared = Row(*reference_.Algorithm).Edit;
-        comparison = CompareDigest(compared->text().toStdString(), reference_.Hex, *reference_.Algorithm);
-    }
-    // A reference from the folder speaks for every digest published there: one that differs from its
-    // result is a mismatch, and a green needs each list's strongest digest computed.
-    TPublishedVerdict judged = TPublishedVerdict::Nothing;
-    TCaseEdit* differing = nullptr;
-    TDigestComparison difference;
     std::array<std::string, AlgorithmCount> shown;
-    if (reference_.Origin == TReferenceOrigin::FoundInList) {
-        const TAlgorithmSet toTick = reference_.Needed & ~TickedAlgorithms();
-        if (toTick != reference_.ToTick) {
-            reference_.ToTick = toTick;
-            ShowReferenceNote();
-        }
-        shown = ShownDigests();
-        judged = JudgeComputedDigests(published_, weighing_, shown);
-        for (const TPublishedLine& line : published_.Lines) {
-            const std::string& digest = shown[AlgorithmIndex(line.Algorithm)];
-            if (judged == TPublishedVerdict::Mismatch && !digest.empty() && digest != line.Hex) {
-                differing = Row(line.Algorithm).Edit;
-                difference = CompareDigest(digest, line.Hex, line.Algorithm);
-                break;
-            }
-        }
+    TAlgorithmSet changed;
+    for (const TAlgorithmControls& row : Rows_) {
+        shown[AlgorithmIndex(row.Id)] = row.Edit->text().toStdString();
+        changed[AlgorithmIndex(row.Id)] = row.Edit->ChangedMark();
     }
+    const TWindowVerdict verdict =
+        DecideWindowVerdict(reference_, shown, TickedAlgorithms(), changed, published_);
+    if (verdict.ToTick != reference_.ToTick) {
+        reference_.ToTick = verdict.ToTick;
+        ShowReferenceNote();
+    }
+    TCaseEdit* compared = verdict.Compared ? Row(*verdict.Compared).Edit : nullptr;
+    TCaseEdit* differing = verdict.Differing ? Row(*verdict.Differing).Edit : nullptr;
     // Only fields whose verdict changes are touched: a screen reader hears each change once.
     for (TCaseEdit* field : ResultFields()) {
         if (field != compared && field != differing)
             ClearCompareMark(field);
     }
-    if (compared == nullptr) {
+    switch (verdict.Outcome) {
+    case TWindowOutcome::None:
         ShowLogo(*this, LogoGrey);
         ShowVerdict(ImgLogo_, {});
-        EditCompare_->setSealed(false);
-        return;
-    }
-    if (comparison.Verdict == TCompareVerdict::Match && judged == TPublishedVerdict::Incomplete) {
+        break;
+    case TWindowOutcome::Incomplete: {
         // Right so far, but not all the folder publishes was checked: no green, and the note says what to
         // tick.
         SetFieldFontColor(compared, compared->ChangedMark() ? FieldRed : FieldBlack);
         compared->setCharMarks({});
         ShowLogo(*this, LogoGrey);
-        // A ticked one still running (or failed, which its field says) needs no tick.
-        TAlgorithmSet uncomputed = reference_.Needed & ~TickedAlgorithms();
-        for (const TAlgorithm algorithm : AllAlgorithms) {
-            if (!shown[AlgorithmIndex(algorithm)].empty())
-                uncomputed.reset(AlgorithmIndex(algorithm));
-        }
-        const QString missing = uncomputed.any() ? ToTickText(uncomputed) : QString();
+        const QString missing = verdict.Uncomputed.any() ? ToTickText(verdict.Uncomputed) : QString();
         if (!compared->ChangedMark())
             ShowVerdict(compared, missing);
         ShowVerdict(ImgLogo_, missing);
-        EditCompare_->setSealed(false);
-        return;
+        break;
     }
-    if (differing != nullptr && differing != compared) {
-        // The reference matched, another published digest does not: that one is the verdict.
+    case TWindowOutcome::OtherDiffers:
         ClearCompareMark(compared);
-        PaintComparison(differing, difference);
-        EditCompare_->setSealed(false);
-        return;
+        PaintComparison(differing, verdict.Difference);
+        break;
+    case TWindowOutcome::Compared:
+    case TWindowOutcome::Green:
+        PaintComparison(compared, verdict.Comparison);
+        break;
+    case TWindowOutcome::SignedGreen:
+        // The signer vouches for a green: said with the verdict, and seen on the reference field.
+        PaintComparison(compared, verdict.Comparison, SignatureText(reference_.Signature));
+        break;
     }
-    PaintComparison(compared, comparison);
-    const bool green =
-        comparison.Verdict == TCompareVerdict::Match && !compared->ChangedMark() &&
-        (reference_.Origin != TReferenceOrigin::FoundInList || judged == TPublishedVerdict::Match);
-    // The signer vouches for a green: said with the verdict, and seen on the reference field.
-    if (green && FromSignedList(reference_)) {
-        const QString verdict =
-            VerdictText(comparison) + QLatin1Char('\n') + SignatureText(reference_.Signature);
-        ShowVerdict(compared, verdict);
-        ShowVerdict(ImgLogo_, verdict);
-    }
-    EditCompare_->setSealed(green && FromSignedList(reference_));
+    EditCompare_->setSealed(verdict.Outcome == TWindowOutcome::SignedGreen);
 }
 
-void TMainForm::PaintComparison(TCaseEdit* field, const TDigestComparison& comparison)
+void TMainForm::PaintComparison(TCaseEdit* field, const TDigestComparison& comparison,
+                                const QString& vouching)
 {
     // A digest of a file that changed while it was read matches no version of it: it stays red, and
     // its tooltip keeps saying why.
@@ -210,7 +184,9 @@ void TMainForm::PaintComparison(TCaseEdit* field, const TDigestComparison& compa
         field->setCharMarks(MarksOfMismatch(comparison));
         break;
     }
-    const QString verdict = VerdictText(comparison);
+    QString verdict = VerdictText(comparison);
+    if (!vouching.isEmpty())
+        verdict += QLatin1Char('\n') + vouching;
     if (!field->ChangedMark())
         ShowVerdict(field, verdict);
     ShowVerdict(ImgLogo_, verdict);
@@ -301,19 +277,6 @@ TAlgorithmSet TMainForm::TickedAlgorithms() const
     return ticked;
 }
 
-std::array<std::string, AlgorithmCount> TMainForm::ShownDigests() const
-{
-    std::array<std::string, AlgorithmCount> shown;
-    for (const TAlgorithmControls& row : Rows_) {
-        const std::string digits = RemoveChar(row.Edit->text(), GroupSeparator).toLower().toStdString();
-        // A running job's words or a failure are no digest.
-        if (digits.size() == AlgorithmRow(row.Id).HexDigits() &&
-            digits.find_first_not_of("0123456789abcdef") == std::string::npos)
-            shown[AlgorithmIndex(row.Id)] = digits;
-    }
-    return shown;
-}
-
 void TMainForm::WireReferenceField()
 {
     // The field's own paste takes a published form; anything else follows the edit's rules.
@@ -323,12 +286,17 @@ void TMainForm::WireReferenceField()
             return std::nullopt;
         return QString::fromStdString(pendingPaste_->Hex);
     });
-    // What a user types is theirs: a note about a list or a pasted line no longer holds.
+    // What a user types is theirs: a note about a list or a pasted line no longer holds. This runs before
+    // the text handler's same-digits rule, so an edit that leaves the digits as they were (a space typed or
+    // taken out) is caught here: the reference, its note and its known algorithm stand.
     connect(EditCompare_, &QLineEdit::textEdited, this, [this] {
         if (pendingPaste_ || reference_.Origin == TReferenceOrigin::Typed ||
             reference_.Origin == TReferenceOrigin::None)
             return;
-        reference_ = TypedReference(EditCompare_->text().toStdString());
+        TReference typed = TypedReference(EditCompare_->text().toStdString());
+        if (!reference_.Hex.empty() && typed.Hex == reference_.Hex)
+            return;
+        reference_ = std::move(typed);
         ShowReferenceNote();
         RefreshComparison();
     });

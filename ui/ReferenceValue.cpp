@@ -5,60 +5,6 @@
 #include "ReferenceDigest.h"
 
 namespace quorvel {
-namespace {
-
-// The length of the control character (C0, DEL or C1, as UTF-8) or space at the start of text; 0 when none.
-std::size_t LeadingBlank(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    const auto first = static_cast<unsigned char>(text[0]);
-    if (first <= 0x20 || first == 0x7F)
-        return 1;
-    if (first == 0xC2 && text.size() > 1 && static_cast<unsigned char>(text[1]) >= 0x80 &&
-        static_cast<unsigned char>(text[1]) <= 0x9F)
-        return 2;
-    return 0;
-}
-
-std::size_t TrailingBlank(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    const auto last = static_cast<unsigned char>(text.back());
-    if (last <= 0x20 || last == 0x7F)
-        return 1;
-    if (text.size() > 1 && last >= 0x80 && last <= 0x9F &&
-        static_cast<unsigned char>(text[text.size() - 2]) == 0xC2)
-        return 2;
-    return 0;
-}
-
-// The designed bare value: trimmed of spaces and control characters, inner spaces removed, a leading 0x
-// dropped, then hex digits of any count; nullopt for anything else.
-std::optional<std::string> BareDigits(std::string_view text)
-{
-    while (const std::size_t blank = LeadingBlank(text))
-        text.remove_prefix(blank);
-    while (const std::size_t blank = TrailingBlank(text))
-        text.remove_suffix(blank);
-    std::string digits;
-    for (const char c : text) {
-        if (c != ' ')
-            digits += c;
-    }
-    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        digits.erase(0, 2);
-    if (digits.empty())
-        return std::nullopt;
-    for (const char c : digits) {
-        if (!IsHexDigit(c))
-            return std::nullopt;
-    }
-    return LowerHex(digits);
-}
-
-} // namespace
 
 TReference TypedReference(std::string_view text)
 {
@@ -77,21 +23,14 @@ TReference TypedReference(std::string_view text)
 
 std::optional<TReference> PastedReference(std::string_view clipboardText, bool anyDigitCount)
 {
+    std::optional<TPastedDigest> pasted = ParsePastedDigest(clipboardText, anyDigitCount);
+    if (!pasted)
+        return std::nullopt;
     TReference reference;
     reference.Origin = TReferenceOrigin::Pasted;
-    if (std::optional<TReferenceDigest> published = ParseReferenceDigest(clipboardText)) {
-        reference.Hex = std::move(published->Hex);
-        reference.Algorithm = published->Algorithm;
-        reference.PastedName = std::move(published->Name);
-        return reference;
-    }
-    if (!anyDigitCount)
-        return std::nullopt;
-    std::optional<std::string> digits = BareDigits(clipboardText);
-    if (!digits)
-        return std::nullopt;
-    reference.Hex = std::move(*digits);
-    reference.Algorithm = AlgorithmOfHexDigits(reference.Hex.size());
+    reference.Hex = std::move(pasted->Hex);
+    reference.Algorithm = pasted->Algorithm;
+    reference.PastedName = std::move(pasted->Name);
     return reference;
 }
 

@@ -47,10 +47,8 @@ struct TReference
 // hex string says nothing of its algorithm but its length.
 TReference TypedReference(std::string_view text);
 
-// What a paste gives, from the clipboard's text as UTF-8: a published form (a bare digest with 0x,
-// spaces or colons between bytes; one whole GNU or BSD checksum line; a Subresource Integrity value),
-// or, when anyDigitCount is set, hex digits of any count around which spaces and control characters
-// are dropped and inside which spaces are. Nullopt when the text is neither.
+// The Pasted reference the clipboard's text (UTF-8) gives, as ParsePastedDigest reads it; nullopt when it
+// gives none.
 std::optional<TReference> PastedReference(std::string_view clipboardText, bool anyDigitCount);
 
 // The reference the digests found beside the file give once weighed: FoundInList, Conflict, BadlySigned,

@@ -1,4 +1,5 @@
-// Pasted reference digests: what people copy off download pages, as a table of real-world texts.
+// Pasted reference digests: what people copy off download pages, and what the paste button takes besides, as
+// a table of real-world texts.
 #include "ReferenceDigest.h"
 
 #include "AbcDigests.h"
@@ -17,10 +18,18 @@ struct TPasteCase
     const char* Label;
     std::string Text;
     bool Accepted;
-    Alg ExpectedAlgorithm = Alg::Crc32;
+    std::optional<Alg> ExpectedAlgorithm = std::nullopt;
     std::string ExpectedHex = {};
     std::optional<std::string> ExpectedName = std::nullopt;
+    bool AnyDigitCount = false; // read as the paste button reads it: digits of any count too
 };
+
+// The row as the paste button reads it.
+TPasteCase AnyCount(TPasteCase row)
+{
+    row.AnyDigitCount = true;
+    return row;
+}
 
 // A failing row prints as its label, not as its bytes.
 void PrintTo(const TPasteCase& row, std::ostream* out)
@@ -91,6 +100,31 @@ std::vector<TPasteCase> PasteCases()
         {"sri url-safe alphabet", "sha256-ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0=", false},
         {"prose", "SHA-256 checksum: see below", false},
         {"sfv line is not taken", "setup.exe " + AbcCrc32, false},
+
+        // The paste button: digits of any count, blanks and control characters around them dropped.
+        AnyCount({"controls and spaces around digits of no digest's length",
+                  "\x01\x1f d41d8cd9 8f00b204 \x7f", true, std::nullopt, "d41d8cd98f00b204"}),
+        AnyCount({"NULs around", std::string(1, '\0') + AbcCrc32 + std::string(2, '\0'), true, Alg::Crc32,
+                  AbcCrc32}),
+        AnyCount({"C1 controls around", "\xC2\x85" + AbcCrc32 + "\xC2\x9F", true, Alg::Crc32, AbcCrc32}),
+        AnyCount({"a published form, blanks around", "  \t0xab cd ef 01\n", true, Alg::Crc32, "abcdef01"}),
+        AnyCount({"a published line keeps its name", AbcSha256 + " *deadbeef.bin\r\n", true, Alg::Sha256,
+                  AbcSha256, "deadbeef.bin"}),
+        // What the field's own paste refuses as split inside a byte, the count alone names.
+        AnyCount({"separator inside a byte, any count", "3524 41c 2", true, Alg::Crc32, AbcCrc32}),
+        AnyCount({"double space inside", "ab  cd", true, std::nullopt, "abcd"}),
+        {"double space inside, no digest's length", "ab  cd", false},
+        AnyCount({"tab inside, any count", "ab\tcd", false}),
+        AnyCount({"line break inside", "ab\r\ncd", false}),
+        AnyCount({"NUL inside", "3524" + std::string(1, '\0') + "41c2", false}),
+        AnyCount({"a label before the digits", "MD5: d41d8cd9", false}),
+        AnyCount({"0x alone", "0x", false}),
+        AnyCount({"0x twice", "0x0x12", false}),
+        AnyCount({"blanks only, any count", " \r\n\t", false}),
+        AnyCount({"empty, any count", "", false}),
+        AnyCount({"a no-break space is no blank", "\xC2\xA0" + AbcCrc32, false}),
+        AnyCount({"full-width digits", "\xEF\xBC\x93\xEF\xBC\x95", false}),
+        AnyCount({"prose, any count", "hello world", false}),
     };
 }
 
@@ -100,13 +134,28 @@ class ReferenceDigestTest : public testing::TestWithParam<TPasteCase>
 TEST_P(ReferenceDigestTest, ReadsThePaste)
 {
     const TPasteCase& c = GetParam();
-    const auto reference = ParseReferenceDigest(c.Text);
-    ASSERT_EQ(reference.has_value(), c.Accepted);
-    if (!reference)
+    const auto pasted = ParsePastedDigest(c.Text, c.AnyDigitCount);
+    ASSERT_EQ(pasted.has_value(), c.Accepted);
+    if (pasted) {
+        EXPECT_EQ(pasted->Algorithm, c.ExpectedAlgorithm);
+        EXPECT_EQ(pasted->Hex, c.ExpectedHex);
+        EXPECT_EQ(pasted->Name, c.ExpectedName);
+    }
+    if (c.AnyDigitCount)
         return;
-    EXPECT_EQ(reference->Algorithm, c.ExpectedAlgorithm);
-    EXPECT_EQ(reference->Hex, c.ExpectedHex);
-    EXPECT_EQ(reference->Name, c.ExpectedName);
+    // A published form reads the same alone and through the paste button.
+    const auto published = ParseReferenceDigest(c.Text);
+    ASSERT_EQ(published.has_value(), c.Accepted);
+    const auto button = ParsePastedDigest(c.Text, true);
+    if (!published)
+        return;
+    EXPECT_EQ(published->Algorithm, c.ExpectedAlgorithm);
+    EXPECT_EQ(published->Hex, c.ExpectedHex);
+    EXPECT_EQ(published->Name, c.ExpectedName);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->Algorithm, c.ExpectedAlgorithm);
+    EXPECT_EQ(button->Hex, c.ExpectedHex);
+    EXPECT_EQ(button->Name, c.ExpectedName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pastes, ReferenceDigestTest, testing::ValuesIn(PasteCases()),

@@ -38,6 +38,7 @@ TEST(ReferenceValueTest, TypedDigitsKnowTheirAlgorithmOnlyByTheirCount)
     }
 }
 
+// How the text reads is ReferenceDigest's; here, what the reference keeps of it.
 TEST(ReferenceValueTest, PasteTakesPublishedFormsAndTheBareValue)
 {
     struct Case
@@ -53,36 +54,15 @@ TEST(ReferenceValueTest, PasteTakesPublishedFormsAndTheBareValue)
         {Abc256 + " *deadbeef.bin\r\n", true, Abc256, TAlgorithm::Sha256, "deadbeef.bin"},
         {"MD5 (abc.iso) = 900150983CD24FB0D6963F7D28E17F72", false, AbcMd5, TAlgorithm::Md5, "abc.iso"},
         {"0XDEADBEEF\r\n", false, "deadbeef", TAlgorithm::Crc32, std::nullopt},
-        {"  \t0xab cd ef 01\n", true, "abcdef01", TAlgorithm::Crc32, std::nullopt},
         {"BA:78:16:BF:8F:01:CF:EA:41:41:40:DE:5D:AE:22:23:B0:03:61:A3:96:17:7A:9C:B4:10:FF:61:F2:00:15:AD",
          false, Abc256, TAlgorithm::Sha256, std::nullopt},
         {"sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=", false, Abc256, TAlgorithm::Sha256,
          std::nullopt},
-        // The designed bare value: any count of digits, spaces and control characters around dropped.
+        // The paste button's bare value: any count of digits, its algorithm only when the count names one.
         {std::string("\x01\x1f d41d8cd9 8f00b204 \x7f"), true, "d41d8cd98f00b204", std::nullopt,
          std::nullopt},
-        {std::string(1, '\0') + "352441c2" + std::string(2, '\0'), true, "352441c2", TAlgorithm::Crc32,
-         std::nullopt},
-        {"\xC2\x85"
-         "352441c2\xC2\x9F",
-         true, "352441c2", TAlgorithm::Crc32, std::nullopt},
         {"ab  cd", true, "abcd", std::nullopt, std::nullopt},
         {"ab  cd", false, std::nullopt, std::nullopt, std::nullopt},
-        {"ab\tcd", true, std::nullopt, std::nullopt, std::nullopt},
-        {"ab\r\ncd", true, std::nullopt, std::nullopt, std::nullopt},
-        {std::string("3524\0"
-                     "41c2",
-                     9),
-         true, std::nullopt, std::nullopt, std::nullopt},
-        {"MD5: d41d8cd9", true, std::nullopt, std::nullopt, std::nullopt},
-        {"0x", true, std::nullopt, std::nullopt, std::nullopt},
-        {"0x0x12", true, std::nullopt, std::nullopt, std::nullopt},
-        {" \r\n\t", true, std::nullopt, std::nullopt, std::nullopt},
-        {"", true, std::nullopt, std::nullopt, std::nullopt},
-        {"\xC2\xA0"
-         "352441c2",
-         true, std::nullopt, std::nullopt, std::nullopt}, // a no-break space is no blank
-        {"\xEF\xBC\x93\xEF\xBC\x95", true, std::nullopt, std::nullopt, std::nullopt}, // full-width digits
         {"hello world", true, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

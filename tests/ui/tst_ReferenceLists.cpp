@@ -75,6 +75,7 @@ private slots:
     void detectOffLeavesTheFieldEmpty();
     void conflictingListFillsNothingAndSaysSo();
     void typedReferenceStaysAndListReferenceFollowsTheFile();
+    void typingThatLeavesTheDigitsKeepsTheFoundReference();
     void weakAlgorithmMatchCarriesTheReminder();
     void mismatchIsMarkedAndAnnounced();
     void pastedPublishedForms_data();
@@ -203,6 +204,36 @@ void ReferenceListsTest::typedReferenceStaysAndListReferenceFollowsTheFile()
     QVERIFY(WaitForJobs());
     QCOMPARE(form_->EditCompare()->text(), QString());
     QCOMPARE(form_->EditCompare()->toolTip(), QString());
+}
+
+void ReferenceListsTest::typingThatLeavesTheDigitsKeepsTheFoundReference()
+{
+    TakeFileBeside("abc.iso", {{"SHA256SUMS", AbcSHA256.toLatin1() + "  abc.iso\n"}});
+    const QString note = QStringLiteral("SHA256SUMS, ligne 1\nListe non signée");
+    QCOMPARE(form_->EditCompare()->toolTip(), note);
+
+    // Spaces typed at the end and between the digits: every digit the list gave is still there.
+    TValidateEdit* field = form_->EditCompare();
+    field->setFocus();
+    field->end(false);
+    QTest::keyClick(field, Qt::Key_Space);
+    field->setCursorPosition(32);
+    QTest::keyClick(field, Qt::Key_Space);
+    QCOMPARE(field->text(), AbcSHA256.left(32) + QLatin1Char(' ') + AbcSHA256.mid(32) + QLatin1Char(' '));
+    QVERIFY(form_->Reference().Origin == TReferenceOrigin::FoundInList);
+    QVERIFY(form_->Reference().Algorithm == TAlgorithm::Sha256);
+    QCOMPARE(field->toolTip(), note);
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), Green);
+    // Taking the space back out leaves it so too.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QVERIFY(form_->Reference().Origin == TReferenceOrigin::FoundInList);
+    QCOMPARE(field->toolTip(), note);
+
+    // A digit taken away makes the reference the user's: the note goes, and so does the green.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QVERIFY(form_->Reference().Origin == TReferenceOrigin::Typed);
+    QCOMPARE(field->toolTip(), QString());
+    QCOMPARE(TextColor(form_->Row(TAlgorithm::Sha256).Edit), QColor(0, 0, 0));
 }
 
 void ReferenceListsTest::weakAlgorithmMatchCarriesTheReminder()

@@ -1,0 +1,221 @@
+// The window's verdict as one decision: what is compared, what carries the red, when green and the seal
+// show, and what the note asks to tick.
+#include "WindowVerdict.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using Alg = TAlgorithm;
+using TShown = std::array<std::string, AlgorithmCount>;
+
+const std::string AbcCrc = "352441c2";
+const std::string AbcMd5 = "900150983cd24fb0d6963f7d28e17f72";
+const std::string Abc256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const std::string Abc512 = "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+                           "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f";
+// As the window shows them: SHA-256 in groups of 8, upper case.
+const std::string Abc256Shown = "BA7816BF 8F01CFEA 414140DE 5DAE2223 B00361A3 96177A9C B410FF61 F20015AD";
+const std::string Running = "Calcul en cours...";
+
+// The digest with its digit at index replaced by another.
+std::string Off(std::string digest, std::size_t index)
+{
+    digest[index] = digest[index] == '0' ? '1' : '0';
+    return digest;
+}
+
+TAlgorithmSet Set(std::initializer_list<Alg> algorithms)
+{
+    TAlgorithmSet set;
+    for (const Alg algorithm : algorithms)
+        set.set(AlgorithmIndex(algorithm));
+    return set;
+}
+
+TShown Shown(std::initializer_list<std::pair<Alg, std::string>> fields)
+{
+    TShown shown;
+    for (const auto& [algorithm, text] : fields)
+        shown[AlgorithmIndex(algorithm)] = text;
+    return shown;
+}
+
+// A reference found in a list, with what the weighing said must be computed and was not ticked then.
+TReference Found(Alg algorithm, std::string hex, TAlgorithmSet needed, TAlgorithmSet toTick,
+                 TListSignatureState signature = TListSignatureState::Unsigned)
+{
+    TReference reference;
+    reference.Origin = TReferenceOrigin::FoundInList;
+    reference.Hex = std::move(hex);
+    reference.Algorithm = algorithm;
+    reference.ListName = "SHA256SUMS";
+    reference.Line = 1;
+    reference.Signature.State = signature;
+    reference.Needed = needed;
+    reference.ToTick = toTick;
+    return reference;
+}
+
+// Lists 0 (SHA256SUMS), 1 (SHA512SUMS) and 2 (abc.iso.md5), each line the first of its list.
+TPublishedDigests Published(std::initializer_list<std::pair<Alg, std::string>> lines)
+{
+    TPublishedDigests found;
+    found.Lists = {{"SHA256SUMS", false, {}}, {"SHA512SUMS", false, {}}, {"abc.iso.md5", true, {}}};
+    for (const auto& [algorithm, hex] : lines) {
+        const std::size_t list = algorithm == Alg::Sha256 ? 0 : algorithm == Alg::Sha512 ? 1 : 2;
+        found.Lines.push_back({list, 1, algorithm, hex});
+    }
+    return found;
+}
+
+// What the window holds when it decides.
+struct TSituation
+{
+    TReference Reference;
+    TShown Fields;
+    TAlgorithmSet Ticked;
+    TPublishedDigests Found = {};
+    TAlgorithmSet Changed = {}; // the fields whose file changed while it was read
+};
+
+struct TExpected
+{
+    TWindowOutcome Outcome;
+    std::optional<Alg> Compared = std::nullopt;
+    TCompareVerdict Comparison = TCompareVerdict::Unrelated;
+    std::optional<Alg> Differing = std::nullopt; // its comparison a mismatch
+    TAlgorithmSet Uncomputed = {};
+    TAlgorithmSet ToTick = {};
+};
+
+struct TVerdictCase
+{
+    const char* Label;
+    TSituation Window;
+    TExpected Expected;
+};
+
+using Out = TWindowOutcome;
+using Cmp = TCompareVerdict;
+
+TEST(WindowVerdictTest, DecidesFromTheReferenceTheResultsAndThePublishedDigests)
+{
+    const TAlgorithmSet sha256 = Set({Alg::Sha256});
+    const TAlgorithmSet sha2 = Set({Alg::Sha256, Alg::Sha512});
+    const TAlgorithmSet md5Sha2 = Set({Alg::Md5, Alg::Sha256, Alg::Sha512});
+    const TPublishedDigests sums2 = Published({{Alg::Sha256, Abc256}, {Alg::Sha512, Abc512}});
+    const TPublishedDigests sums2BadMd5 =
+        Published({{Alg::Sha256, Abc256}, {Alg::Sha512, Abc512}, {Alg::Md5, Off(AbcMd5, 3)}});
+    const TVerdictCase cases[] = {
+        {"no reference", {{}, Shown({{Alg::Sha256, Abc256}}), sha256}, {Out::None}},
+        {"typed digits of no digest's length",
+         {TypedReference(Abc256.substr(1)), Shown({{Alg::Sha256, Abc256}}), sha256},
+         {Out::None}},
+        {"typed match against a grouped, upper-case field",
+         {TypedReference(Abc256), Shown({{Alg::Sha256, Abc256Shown}}), sha256},
+         {Out::Green, Alg::Sha256, Cmp::Match}},
+        {"typed mismatch",
+         {TypedReference(Off(Abc256, 16)), Shown({{Alg::Sha256, Abc256}}), sha256},
+         {Out::Compared, Alg::Sha256, Cmp::Mismatch}},
+        {"pasted match",
+         {*PastedReference(AbcMd5 + "  abc.iso\n", false), Shown({{Alg::Md5, AbcMd5}}), Set({Alg::Md5})},
+         {Out::Green, Alg::Md5, Cmp::Match}},
+        {"pasted mismatch",
+         {*PastedReference(Off(AbcCrc, 0), true), Shown({{Alg::Crc32, AbcCrc}}), Set({Alg::Crc32})},
+         {Out::Compared, Alg::Crc32, Cmp::Mismatch}},
+        {"pasted while its field still runs",
+         {*PastedReference(Abc256, false), Shown({{Alg::Sha256, Running}}), sha256},
+         {Out::Compared, Alg::Sha256, Cmp::Unrelated}},
+        {"typed match of a file that changed while read",
+         {TypedReference(Abc256), Shown({{Alg::Sha256, Abc256}}), sha256, {}, sha256},
+         {Out::Compared, Alg::Sha256, Cmp::Match}},
+        {"found in a list, every needed digest matching",
+         {Found(Alg::Sha256, Abc256, sha256, {}), Shown({{Alg::Sha256, Abc256Shown}}), sha256,
+          Published({{Alg::Sha256, Abc256}})},
+         {Out::Green, Alg::Sha256, Cmp::Match}},
+        {"found in a signed list",
+         {Found(Alg::Sha256, Abc256, sha256, {}, TListSignatureState::Certified),
+          Shown({{Alg::Sha256, Abc256}}), sha256, Published({{Alg::Sha256, Abc256}})},
+         {Out::SignedGreen, Alg::Sha256, Cmp::Match}},
+        {"found in a signed list, the file changed while read",
+         {Found(Alg::Sha256, Abc256, sha256, {}, TListSignatureState::Certified),
+          Shown({{Alg::Sha256, Abc256}}), sha256, Published({{Alg::Sha256, Abc256}}), sha256},
+         {Out::Compared, Alg::Sha256, Cmp::Match}},
+        {"found, a needed SHA-256 not ticked",
+         {Found(Alg::Sha512, Abc512, sha2, sha256), Shown({{Alg::Sha512, Abc512}}), Set({Alg::Sha512}),
+          sums2},
+         {Out::Incomplete, Alg::Sha512, Cmp::Match, std::nullopt, sha256, sha256}},
+        {"found, the needed SHA-256 ticked and still running",
+         {Found(Alg::Sha512, Abc512, sha2, sha256), Shown({{Alg::Sha256, Running}, {Alg::Sha512, Abc512}}),
+          sha2, sums2},
+         {Out::Incomplete, Alg::Sha512, Cmp::Match}},
+        {"found, the needed SHA-256 computed at last",
+         {Found(Alg::Sha512, Abc512, sha2, {}), Shown({{Alg::Sha256, Abc256}, {Alg::Sha512, Abc512}}), sha2,
+          sums2},
+         {Out::Green, Alg::Sha512, Cmp::Match}},
+        {"found, its own field not computed yet: no green, nothing incomplete",
+         {Found(Alg::Sha512, Abc512, sha2, {}), Shown({{Alg::Sha256, Abc256}, {Alg::Sha512, Running}}), sha2,
+          sums2},
+         {Out::Compared, Alg::Sha512, Cmp::Unrelated}},
+        {"found, another published digest differs though the reference matched",
+         {Found(Alg::Sha512, Abc512, sha2, {}),
+          Shown({{Alg::Md5, AbcMd5}, {Alg::Sha256, Abc256}, {Alg::Sha512, Abc512}}), md5Sha2, sums2BadMd5},
+         {Out::OtherDiffers, Alg::Sha512, Cmp::Match, Alg::Md5}},
+        {"found, another differs before the rest is computed",
+         {Found(Alg::Sha512, Abc512, sha2, sha256), Shown({{Alg::Md5, AbcMd5}, {Alg::Sha512, Abc512}}),
+          Set({Alg::Md5, Alg::Sha512}), sums2BadMd5},
+         {Out::OtherDiffers, Alg::Sha512, Cmp::Match, Alg::Md5, {}, sha256}},
+        {"found, the reference's own field differs first",
+         {Found(Alg::Sha256, Off(Abc256, 5), sha256, {}), Shown({{Alg::Md5, AbcMd5}, {Alg::Sha256, Abc256}}),
+          Set({Alg::Md5, Alg::Sha256}),
+          Published({{Alg::Sha256, Off(Abc256, 5)}, {Alg::Md5, Off(AbcMd5, 3)}})},
+         {Out::Compared, Alg::Sha256, Cmp::Mismatch}},
+        {"found, a digest of an algorithm not computed counts for nothing",
+         {Found(Alg::Sha256, Abc256, sha256, {}), Shown({{Alg::Sha256, Abc256}}), sha256,
+          Published({{Alg::Sha256, Abc256}, {Alg::Md5, Off(AbcMd5, 3)}})},
+         {Out::Green, Alg::Sha256, Cmp::Match}},
+        // The published digests speak only for a reference they gave.
+        {"typed over the folder's digests",
+         {TypedReference(Abc256), Shown({{Alg::Md5, AbcMd5}, {Alg::Sha256, Abc256}}),
+          Set({Alg::Md5, Alg::Sha256}), Published({{Alg::Sha256, Abc256}, {Alg::Md5, Off(AbcMd5, 3)}})},
+         {Out::Green, Alg::Sha256, Cmp::Match}},
+    };
+    for (const TVerdictCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TSituation& window = c.Window;
+        const TExpected& expected = c.Expected;
+        const TWindowVerdict verdict =
+            DecideWindowVerdict(window.Reference, window.Fields, window.Ticked, window.Changed, window.Found);
+        EXPECT_EQ(verdict.Outcome, expected.Outcome);
+        EXPECT_EQ(verdict.Compared, expected.Compared);
+        EXPECT_EQ(verdict.Comparison.Verdict, expected.Comparison);
+        if (expected.Compared) {
+            EXPECT_EQ(verdict.Comparison.Algorithm, *expected.Compared);
+        }
+        EXPECT_EQ(verdict.Differing, expected.Differing);
+        EXPECT_EQ(verdict.Difference.Verdict, expected.Differing ? Cmp::Mismatch : Cmp::Unrelated);
+        EXPECT_EQ(verdict.Uncomputed, expected.Uncomputed);
+        EXPECT_EQ(verdict.ToTick, expected.ToTick);
+    }
+}
+
+TEST(WindowVerdictTest, TheDifferingFieldIsMarkedWhereItShowsItsDigits)
+{
+    // MD5 shown in groups of 4, its published digest off at the 5th digit: the marks fall in the shown text.
+    const std::string md5Shown = "9001 5098 3cd2 4fb0 d696 3f7d 28e1 7f72";
+    const TWindowVerdict verdict = DecideWindowVerdict(
+        Found(Alg::Sha256, Abc256, Set({Alg::Sha256}), {}),
+        Shown({{Alg::Md5, md5Shown}, {Alg::Sha256, Abc256}}), Set({Alg::Md5, Alg::Sha256}), {},
+        Published({{Alg::Sha256, Abc256}, {Alg::Md5, Off(AbcMd5, 4)}}));
+    ASSERT_EQ(verdict.Outcome, TWindowOutcome::OtherDiffers);
+    EXPECT_EQ(verdict.Difference.Algorithm, Alg::Md5);
+    EXPECT_EQ(verdict.Difference.FirstDifference, 4U);
+    EXPECT_EQ(verdict.Difference.Characters, std::vector<std::size_t>{5});
+    EXPECT_EQ(verdict.Difference.GroupStart, 5U);
+    EXPECT_EQ(verdict.Difference.GroupLength, 4U);
+}
+
+} // namespace
+} // namespace quorvel
