@@ -8,6 +8,7 @@
 #include "DigestsNamingFile.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -153,31 +154,44 @@ TPublishedWeighing WeighPublishedDigests(const TPublishedDigests& found, const T
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return trust(found.Lines[a]) < trust(found.Lines[b]); });
 
-    // Any two places that disagree on one algorithm: the most trusted line of it against the first other.
-    for (const size_t first : order) {
-        for (const size_t second : order) {
-            const TPublishedLine& a = found.Lines[first];
-            const TPublishedLine& b = found.Lines[second];
-            if (a.Algorithm == b.Algorithm && a.Hex != b.Hex) {
-                weighing.Outcome = TWeighingOutcome::Conflict;
-                weighing.First = first;
-                weighing.Second = second;
-                return weighing;
-            }
-        }
+    // Any two places that disagree on one algorithm: the most trusted line of it against the first other
+    // that differs, for the algorithm whose most trusted line comes first. One pass, whatever the number
+    // of lines: a list of a hundred thousand identical lines must not hold up the window.
+    std::array<std::optional<size_t>, AlgorithmCount> mostTrusted;    // positions in order
+    std::array<std::optional<size_t>, AlgorithmCount> firstDiffering; // line indexes
+    for (size_t position = 0; position < order.size(); ++position) {
+        const TPublishedLine& line = found.Lines[order[position]];
+        const size_t algorithm = AlgorithmIndex(line.Algorithm);
+        if (!mostTrusted[algorithm])
+            mostTrusted[algorithm] = position;
+        else if (!firstDiffering[algorithm] && line.Hex != found.Lines[order[*mostTrusted[algorithm]]].Hex)
+            firstDiffering[algorithm] = order[position];
+    }
+    std::optional<size_t> conflicting;
+    for (size_t algorithm = 0; algorithm < AlgorithmCount; ++algorithm) {
+        if (firstDiffering[algorithm] &&
+            (!conflicting || *mostTrusted[algorithm] < *mostTrusted[*conflicting]))
+            conflicting = algorithm;
+    }
+    if (conflicting) {
+        weighing.Outcome = TWeighingOutcome::Conflict;
+        weighing.First = order[*mostTrusted[*conflicting]];
+        weighing.Second = *firstDiffering[*conflicting];
+        return weighing;
     }
 
     weighing.Outcome = TWeighingOutcome::Reference;
     weighing.Reference = order.front();
-    for (size_t list = 0; list < found.Lists.size(); ++list) {
-        std::optional<TAlgorithm> strongest;
-        for (const TPublishedLine& line : found.Lines) {
-            if (line.List == list &&
-                (!strongest || AlgorithmIndex(line.Algorithm) > AlgorithmIndex(*strongest)))
-                strongest = line.Algorithm;
-        }
-        if (strongest)
-            weighing.Needed.set(AlgorithmIndex(*strongest));
+    // Each list's strongest digest.
+    std::vector<std::optional<TAlgorithm>> strongest(found.Lists.size());
+    for (const TPublishedLine& line : found.Lines) {
+        std::optional<TAlgorithm>& ofList = strongest[line.List];
+        if (!ofList || AlgorithmIndex(line.Algorithm) > AlgorithmIndex(*ofList))
+            ofList = line.Algorithm;
+    }
+    for (const std::optional<TAlgorithm>& algorithm : strongest) {
+        if (algorithm)
+            weighing.Needed.set(AlgorithmIndex(*algorithm));
     }
     weighing.ToTick = weighing.Needed & ~ticked;
     return weighing;
