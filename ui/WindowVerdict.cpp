@@ -55,7 +55,8 @@ TWindowVerdict DecideWindowVerdict(const TReference& reference,
         }
         return verdict;
     }
-    if (green && FromSignedList(reference))
+    // The seal says the signer vouches for the file: a signed CRC-32, MD5 or SHA-1 anyone can match.
+    if (green && FromSignedList(reference) && !AlgorithmRow(algorithm).Weak)
         verdict.Outcome = TWindowOutcome::SignedGreen;
     return verdict;
 }

@@ -19,7 +19,7 @@ enum class TWindowOutcome
     OtherDiffers, // another digest the folder publishes differs from its result: that field is the verdict
     Compared,     // the compared field's own comparison, with no green (mismatch, unrelated, changed file)
     Green,        // a match that vouches for the file
-    SignedGreen   // a green from a list whose signature vouches for it
+    SignedGreen   // a green from a list whose signature vouches for it with a digest none can forge
 };
 
 struct TWindowVerdict
