@@ -197,21 +197,25 @@ TPublishedWeighing WeighPublishedDigests(const TPublishedDigests& found, const T
     return weighing;
 }
 
-TPublishedVerdict JudgeComputedDigests(const TPublishedDigests& found, const TPublishedWeighing& weighing,
-                                       const std::array<std::string, AlgorithmCount>& computed)
+TPublishedJudgement JudgeComputedDigests(const TPublishedDigests& found, const TAlgorithmSet& needed,
+                                         const std::array<std::string, AlgorithmCount>& computed)
 {
-    if (weighing.Outcome != TWeighingOutcome::Reference)
-        return TPublishedVerdict::Nothing;
-    for (const TPublishedLine& line : found.Lines) {
+    TPublishedJudgement judgement;
+    for (std::size_t i = 0; i < found.Lines.size(); ++i) {
+        const TPublishedLine& line = found.Lines[i];
         const std::string& digest = computed[AlgorithmIndex(line.Algorithm)];
-        if (!digest.empty() && digest != line.Hex)
-            return TPublishedVerdict::Mismatch;
+        if (!digest.empty() && digest != line.Hex) {
+            judgement.Verdict = TPublishedVerdict::Mismatch;
+            judgement.DifferingLine = i;
+            return judgement;
+        }
     }
     for (const TAlgorithm algorithm : AllAlgorithms) {
-        if (weighing.Needed.test(AlgorithmIndex(algorithm)) && computed[AlgorithmIndex(algorithm)].empty())
-            return TPublishedVerdict::Incomplete;
+        if (needed.test(AlgorithmIndex(algorithm)) && computed[AlgorithmIndex(algorithm)].empty())
+            judgement.Uncomputed.set(AlgorithmIndex(algorithm));
     }
-    return TPublishedVerdict::Match;
+    judgement.Verdict = judgement.Uncomputed.any() ? TPublishedVerdict::Incomplete : TPublishedVerdict::Match;
+    return judgement;
 }
 
 } // namespace quorvel

@@ -75,8 +75,17 @@ enum class TPublishedVerdict : uint8_t
     Nothing     // the weighing gave no reference
 };
 
-// computed: the file's digest per algorithm (lower-case hex, by AlgorithmIndex), empty when not computed.
-TPublishedVerdict JudgeComputedDigests(const TPublishedDigests& found, const TPublishedWeighing& weighing,
-                                       const std::array<std::string, AlgorithmCount>& computed);
+struct TPublishedJudgement
+{
+    TPublishedVerdict Verdict = TPublishedVerdict::Nothing;
+    std::size_t DifferingLine = 0; // Mismatch: the first line, in the order found, that differs
+    TAlgorithmSet Uncomputed;      // Incomplete: the needed algorithms with no digest computed
+};
+
+// The file's digests against everything published beside it, once the weighing gave a reference and
+// needs those algorithms. computed: the file's digest per algorithm (lower-case hex, by AlgorithmIndex),
+// empty when not computed.
+TPublishedJudgement JudgeComputedDigests(const TPublishedDigests& found, const TAlgorithmSet& needed,
+                                         const std::array<std::string, AlgorithmCount>& computed);
 
 } // namespace quorvel

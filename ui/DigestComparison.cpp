@@ -71,4 +71,19 @@ TDigestComparison CompareDigest(std::string_view shownDigest, std::string_view r
     return comparison;
 }
 
+std::string ShownDigestHex(std::string_view shownDigest, TAlgorithm algorithm)
+{
+    std::string hex;
+    hex.reserve(AlgorithmRow(algorithm).HexDigits());
+    for (const char shown : shownDigest) {
+        if (shown == GroupSpace)
+            continue;
+        const char folded = FoldedHexDigit(shown);
+        if (folded == 0)
+            return {};
+        hex += folded;
+    }
+    return hex.size() == AlgorithmRow(algorithm).HexDigits() ? hex : std::string();
+}
+
 } // namespace quorvel

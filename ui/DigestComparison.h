@@ -4,6 +4,7 @@
 #include "Algorithms.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,5 +38,9 @@ struct TDigestComparison
 // never match, and a text that is not a digest of that length is Unrelated.
 TDigestComparison CompareDigest(std::string_view shownDigest, std::string_view referenceHex,
                                 TAlgorithm algorithm);
+
+// The digits of a result field's text as lower-case hex when it holds a whole digest of algorithm
+// (grouped by spaces, in either case); empty otherwise (an empty field, a running or failed job).
+std::string ShownDigestHex(std::string_view shownDigest, TAlgorithm algorithm);
 
 } // namespace quorvel

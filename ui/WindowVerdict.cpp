@@ -26,32 +26,26 @@ TWindowVerdict DecideWindowVerdict(const TReference& reference,
 
     // A reference from the folder speaks for every digest published there: one that differs from its
     // result is a mismatch, and a green needs each list's strongest digest computed.
-    TAlgorithmSet computed;
-    for (const TPublishedLine& line : published.Lines) {
-        const std::size_t index = AlgorithmIndex(line.Algorithm);
-        const bool referenceLine = line.Algorithm == algorithm && line.Hex == reference.Hex;
-        TDigestComparison comparison =
-            referenceLine ? verdict.Comparison : CompareDigest(shownTexts[index], line.Hex, line.Algorithm);
-        if (comparison.Verdict == TCompareVerdict::Unrelated)
-            continue;
-        computed.set(index);
-        if (comparison.Verdict != TCompareVerdict::Mismatch)
-            continue;
-        if (line.Algorithm == algorithm) {
-            verdict.Outcome = TWindowOutcome::Compared; // the reference's own field differs
-            return verdict;
+    std::array<std::string, AlgorithmCount> computed;
+    for (const TAlgorithm each : AllAlgorithms)
+        computed[AlgorithmIndex(each)] = ShownDigestHex(shownTexts[AlgorithmIndex(each)], each);
+    const TPublishedJudgement judged = JudgeComputedDigests(published, reference.Needed, computed);
+    if (judged.Verdict == TPublishedVerdict::Mismatch) {
+        const TPublishedLine& line = published.Lines[judged.DifferingLine];
+        verdict.Outcome = TWindowOutcome::Compared; // the reference's own field differs
+        if (line.Algorithm != algorithm) {
+            verdict.Outcome = TWindowOutcome::OtherDiffers;
+            verdict.Differing = line.Algorithm;
+            verdict.Difference =
+                CompareDigest(shownTexts[AlgorithmIndex(line.Algorithm)], line.Hex, line.Algorithm);
         }
-        verdict.Outcome = TWindowOutcome::OtherDiffers;
-        verdict.Differing = line.Algorithm;
-        verdict.Difference = std::move(comparison);
         return verdict;
     }
-    const TAlgorithmSet missing = reference.Needed & ~computed;
-    if (missing.any()) {
+    if (judged.Verdict == TPublishedVerdict::Incomplete) {
         verdict.Outcome = TWindowOutcome::Compared;
         if (matched) {
             verdict.Outcome = TWindowOutcome::Incomplete;
-            verdict.Uncomputed = missing & ~ticked;
+            verdict.Uncomputed = judged.Uncomputed & ~ticked;
         }
         return verdict;
     }

@@ -117,7 +117,10 @@ TEST_P(PublishedDigestsTest, WeighsEveryDigestBesideTheFile)
         EXPECT_EQ(found.Lists[found.Lines[weighing.First].List].Name, c.ConflictLists.first);
         EXPECT_EQ(found.Lists[found.Lines[weighing.Second].List].Name, c.ConflictLists.second);
     }
-    EXPECT_EQ(JudgeComputedDigests(found, weighing, c.Computed), c.ExpectedVerdict);
+    const Verdict judged = weighing.Outcome == Outcome::Reference
+                               ? JudgeComputedDigests(found, weighing.Needed, c.Computed).Verdict
+                               : Verdict::Nothing;
+    EXPECT_EQ(judged, c.ExpectedVerdict);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -141,5 +141,26 @@ TEST(DigestComparisonTest, VerdictWords)
     }
 }
 
+TEST(ShownDigestHexTest, AWholeDigestAsShownGivesItsLowerCaseDigitsElseNothing)
+{
+    const std::string abc256 = Abc256.toStdString();
+    const struct
+    {
+        std::string shown;
+        TAlgorithm algorithm;
+        std::string hex;
+    } cases[] = {
+        {GroupText(Abc256.toUpper(), GroupSeparator, 8).toStdString(), TAlgorithm::Sha256, abc256},
+        {abc256, TAlgorithm::Sha256, abc256},
+        {abc256, TAlgorithm::Sha512, ""},           // a digest of another length
+        {abc256.substr(1), TAlgorithm::Sha256, ""}, // one digit short
+        {"Calcul en cours...", TAlgorithm::Sha256, ""},
+        {"Erreur IOResult 5", TAlgorithm::Crc32, ""},
+        {"", TAlgorithm::Crc32, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownDigestHex(c.shown, c.algorithm), c.hex) << c.shown;
+}
+
 } // namespace
 } // namespace quorvel
