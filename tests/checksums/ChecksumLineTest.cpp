@@ -28,11 +28,7 @@ struct TLineCase
     Form ExpectedForm = Form::Gnu;
 };
 
-// A failing row prints as its label, not as its bytes.
-void PrintTo(const TLineCase& row, std::ostream* out)
-{
-    *out << row.Label;
-}
+using test::PrintTo;
 
 using Spacing = TGnuSpacing;
 

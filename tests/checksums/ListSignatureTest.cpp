@@ -2,6 +2,7 @@
 #include "ListSignature.h"
 
 #include "AbcDigests.h"
+#include "CaseLabel.h"
 #include "ClearsignedList.h"
 #include "SigningKeys.h"
 
@@ -49,11 +50,7 @@ struct TSignedListCase
     State Expected;
 };
 
-// A failing row names itself.
-void PrintTo(const TSignedListCase& row, std::ostream* out)
-{
-    *out << row.Label;
-}
+using test::PrintTo;
 
 class ListSignatureTest : public testing::TestWithParam<TSignedListCase>
 {

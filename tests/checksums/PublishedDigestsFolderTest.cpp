@@ -60,11 +60,7 @@ struct TFolderCase
     Outcome Weighed;                    // with every algorithm ticked
 };
 
-// A failing row prints as its label, not as its bytes.
-void PrintTo(const TFolderCase& row, std::ostream* out)
-{
-    *out << row.Label;
-}
+using test::PrintTo;
 
 // A distribution's SHA256SUMS: many images, ours at line 'at'.
 std::string ManyNames(size_t at, size_t count)

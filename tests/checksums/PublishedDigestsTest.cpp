@@ -2,6 +2,7 @@
 #include "PublishedDigests.h"
 
 #include "AbcDigests.h"
+#include "CaseLabel.h"
 #include "SigningKeys.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +44,7 @@ struct TWeighingCase
     Verdict ExpectedVerdict = Verdict::Nothing;
 };
 
-// A failing row names itself.
-void PrintTo(const TWeighingCase& row, std::ostream* out)
-{
-    *out << row.Label;
-}
+using test::PrintTo;
 
 TAlgorithmSet Set(std::initializer_list<Alg> algorithms)
 {

@@ -31,11 +31,7 @@ TPasteCase AnyCount(TPasteCase row)
     return row;
 }
 
-// A failing row prints as its label, not as its bytes.
-void PrintTo(const TPasteCase& row, std::ostream* out)
-{
-    *out << row.Label;
-}
+using test::PrintTo;
 
 // "ab:cd:..." from hex.
 std::string WithColons(const std::string& hex)
