@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -125,6 +126,15 @@ inline constexpr std::array<TAlgorithmRow, AlgorithmCount> AlgorithmTable = {{
      .TickedByDefault = false,
      .CopyHint = "Copier SHA-512"},
 }};
+
+// The set of the algorithms named.
+inline TAlgorithmSet AlgorithmSetOf(std::initializer_list<TAlgorithm> algorithms)
+{
+    TAlgorithmSet set;
+    for (const TAlgorithm algorithm : algorithms)
+        set.set(AlgorithmIndex(algorithm));
+    return set;
+}
 
 constexpr const TAlgorithmRow& AlgorithmRow(TAlgorithm algorithm)
 {

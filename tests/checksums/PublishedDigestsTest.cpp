@@ -46,14 +46,6 @@ struct TWeighingCase
 
 using test::PrintTo;
 
-TAlgorithmSet Set(std::initializer_list<Alg> algorithms)
-{
-    TAlgorithmSet set;
-    for (const Alg algorithm : algorithms)
-        set.set(AlgorithmIndex(algorithm));
-    return set;
-}
-
 std::array<std::string, AlgorithmCount> Computed(std::initializer_list<std::pair<Alg, std::string>> digests)
 {
     std::array<std::string, AlgorithmCount> computed;
@@ -126,17 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
         // An added .sfv with the tampered file's CRC: CRC-32 alone ticked must not make it the reference.
         TWeighingCase{"added_sfv_with_default_ticks",
                       {{"SHA256SUMS", PublisherSums}, {"a.sfv", "file.iso " + TamperedCrc32 + "\n"}},
-                      Set({Alg::Crc32}),
+                      AlgorithmSetOf({Alg::Crc32}),
                       Outcome::Reference,
                       "SHA256SUMS",
                       Alg::Sha256,
                       {},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Computed({{Alg::Crc32, TamperedCrc32}}),
                       Verdict::Incomplete},
         TWeighingCase{"added_own_list_disagrees",
                       {{"SHA256SUMS", PublisherSums}, {"file.iso.sha256", TamperedSha256 + "\n"}},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Outcome::Conflict,
                       {},
                       Alg::Crc32,
@@ -144,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Another file's list (its name differs in case) is no list of this one.
         TWeighingCase{"another_files_own_list",
                       {{"SHA256SUMS", PublisherSums}, {"FILE.ISO.sha256", TamperedSha256 + "\n"}},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Outcome::Reference,
                       "SHA256SUMS",
                       Alg::Sha256,
@@ -154,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Verdict::Match},
         TWeighingCase{"added_folder_list_disagrees",
                       {{"SHA256SUMS", PublisherSums}, {"0-CHECKSUMS.txt", TamperedSha256 + "  file.iso\n"}},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Outcome::Conflict,
                       {},
                       Alg::Crc32,
@@ -162,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An added SHA512SUMS is the strongest, but the publisher's SHA-256 must be computed and match.
         TWeighingCase{"added_sha512sums_both_ticked",
                       {{"SHA256SUMS", PublisherSums}, {"SHA512SUMS", TamperedSha512 + "  file.iso\n"}},
-                      Set({Alg::Sha256, Alg::Sha512}),
+                      AlgorithmSetOf({Alg::Sha256, Alg::Sha512}),
                       Outcome::Reference,
                       "SHA512SUMS",
                       Alg::Sha512,
@@ -172,19 +164,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Verdict::Mismatch},
         TWeighingCase{"added_sha512sums_only_it_ticked",
                       {{"SHA256SUMS", PublisherSums}, {"SHA512SUMS", TamperedSha512 + "  file.iso\n"}},
-                      Set({Alg::Sha512}),
+                      AlgorithmSetOf({Alg::Sha512}),
                       Outcome::Reference,
                       "SHA512SUMS",
                       Alg::Sha512,
                       {},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Computed({{Alg::Sha512, TamperedSha512}}),
                       Verdict::Incomplete},
         // A signed list outranks a stronger unsigned one, and an unsigned one that disagrees is a conflict.
         TWeighingCase{
             "signed_list_outranks_stronger_unsigned",
             {{"SHA256SUMS", PublisherSums, "certified"}, {"SHA512SUMS", AbcSha512 + "  file.iso\n"}},
-            Set({Alg::Sha256, Alg::Sha512}),
+            AlgorithmSetOf({Alg::Sha256, Alg::Sha512}),
             Outcome::Reference,
             "SHA256SUMS",
             Alg::Sha256,
@@ -195,14 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
         TWeighingCase{
             "unsigned_disagrees_with_signed",
             {{"SHA256SUMS", PublisherSums, "uncertified"}, {"file.iso.sha256", TamperedSha256 + "\n"}},
-            Set({Alg::Sha256}),
+            AlgorithmSetOf({Alg::Sha256}),
             Outcome::Conflict,
             {},
             Alg::Crc32,
             {"SHA256SUMS", "file.iso.sha256"}},
         TWeighingCase{"bad_signature_counts_for_nothing",
                       {{"SHA256SUMS", PublisherSums, "certified", false, true}},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Outcome::BadlySigned},
         // Qubes: one clearsigned list with four digests of the file; the armour is no line.
         TWeighingCase{"qubes_digests",
@@ -210,19 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
                         AbcMd5 + " *file.iso\n" + AbcSha1 + " *file.iso\n" + AbcSha256 + " *file.iso\n" +
                             AbcSha512 + " *file.iso\n",
                         "certified", true}},
-                      Set({Alg::Crc32}),
+                      AlgorithmSetOf({Alg::Crc32}),
                       Outcome::Reference,
                       "file.iso.DIGESTS",
                       Alg::Sha512,
                       {},
-                      Set({Alg::Sha512}),
+                      AlgorithmSetOf({Alg::Sha512}),
                       Computed({{Alg::Md5, AbcMd5}, {Alg::Sha512, AbcSha512}}),
                       Verdict::Match},
         // A list whose name declares its algorithm: a line of another length is none of its entries, and a
         // tagged line keeps the algorithm it names.
         TWeighingCase{"sha512_length_line_in_sha256sums",
                       {{"SHA256SUMS", PublisherSums + TamperedSha512 + "  file.iso\n"}},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Outcome::Reference,
                       "SHA256SUMS",
                       Alg::Sha256,
@@ -232,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Verdict::Match},
         TWeighingCase{"sha256_length_line_in_own_sha512",
                       {{"SHA256SUMS", PublisherSums}, {"file.iso.sha512", TamperedSha256 + "  file.iso\n"}},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Outcome::Reference,
                       "SHA256SUMS",
                       Alg::Sha256,
@@ -242,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Verdict::Match},
         TWeighingCase{"bare_digest_of_another_length_in_own_sha256",
                       {{"SHA256SUMS", PublisherSums}, {"file.iso.sha256", TamperedSha512 + "\n"}},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Outcome::Reference,
                       "SHA256SUMS",
                       Alg::Sha256,
@@ -252,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Verdict::Match},
         TWeighingCase{"tagged_sha512_line_in_sha256sums",
                       {{"SHA256SUMS", PublisherSums + "SHA512 (file.iso) = " + TamperedSha512 + "\n"}},
-                      Set({Alg::Sha256, Alg::Sha512}),
+                      AlgorithmSetOf({Alg::Sha256, Alg::Sha512}),
                       Outcome::Reference,
                       "SHA256SUMS",
                       Alg::Sha512,
@@ -264,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         TWeighingCase{"fedora_checksum_clearsigned",
                       {{"Fedora-41-x86_64-CHECKSUM",
                         "# file.iso: 3 bytes\nSHA256 (file.iso) = " + AbcSha256 + "\n", "certified", true}},
-                      Set({Alg::Sha256}),
+                      AlgorithmSetOf({Alg::Sha256}),
                       Outcome::Reference,
                       "Fedora-41-x86_64-CHECKSUM",
                       Alg::Sha256,

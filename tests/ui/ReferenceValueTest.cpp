@@ -98,14 +98,6 @@ TListSignature CertifiedBy(std::string name, std::string email, std::string fing
     return signature;
 }
 
-TAlgorithmSet Ticked(std::initializer_list<TAlgorithm> algorithms)
-{
-    TAlgorithmSet set;
-    for (const TAlgorithm algorithm : algorithms)
-        set.set(AlgorithmIndex(algorithm));
-    return set;
-}
-
 TEST(ReferenceValueTest, WeighedFindCarriesItsPlaceSignatureAndWhatToTick)
 {
     const std::string Crc = "352441c2";
@@ -132,17 +124,17 @@ TEST(ReferenceValueTest, WeighedFindCarriesItsPlaceSignatureAndWhatToTick)
         {"the strongest published, whatever is ticked: SHA-256 to tick",
          FoundBeside({{"SHA256SUMS", false, unsigned_}, {"a.sfv", false, unsigned_}},
                      {{0, 2, TAlgorithm::Sha256, Abc256}, {1, 1, TAlgorithm::Crc32, Crc}}),
-         Ticked({TAlgorithm::Crc32}), TReferenceOrigin::FoundInList, Abc256, TAlgorithm::Sha256, "SHA256SUMS",
-         2, TListSignatureState::Unsigned, "", 0, Ticked({TAlgorithm::Sha256})},
+         AlgorithmSetOf({TAlgorithm::Crc32}), TReferenceOrigin::FoundInList, Abc256, TAlgorithm::Sha256,
+         "SHA256SUMS", 2, TListSignatureState::Unsigned, "", 0, AlgorithmSetOf({TAlgorithm::Sha256})},
         {"a signed list's MD5 before an unsigned list's SHA-512; each list's strongest needed",
          FoundBeside({{"SHA512SUMS", false, unsigned_},
                       {"MD5SUMS", false, CertifiedBy("Release Team", "release@example.org", "0123")}},
                      {{0, 1, TAlgorithm::Sha512, std::string(128, 'a')}, {1, 4, TAlgorithm::Md5, AbcMd5}}),
-         Ticked({TAlgorithm::Md5}), TReferenceOrigin::FoundInList, AbcMd5, TAlgorithm::Md5, "MD5SUMS", 4,
-         TListSignatureState::Certified, "", 0, Ticked({TAlgorithm::Sha512})},
+         AlgorithmSetOf({TAlgorithm::Md5}), TReferenceOrigin::FoundInList, AbcMd5, TAlgorithm::Md5, "MD5SUMS",
+         4, TListSignatureState::Certified, "", 0, AlgorithmSetOf({TAlgorithm::Sha512})},
         {"clearsigned: the signer stays, the signed text goes",
          FoundBeside({{"abc.iso.DIGESTS", true, signedText}}, {{0, 3, TAlgorithm::Sha256, Abc256}}),
-         Ticked({TAlgorithm::Sha256}),
+         AlgorithmSetOf({TAlgorithm::Sha256}),
          TReferenceOrigin::FoundInList,
          Abc256,
          TAlgorithm::Sha256,
@@ -156,7 +148,7 @@ TEST(ReferenceValueTest, WeighedFindCarriesItsPlaceSignatureAndWhatToTick)
          FoundBeside({{"0-CHECKSUMS.txt", false, unsigned_},
                       {"SHA256SUMS", false, CertifiedBy("Release Team", "", "0123")}},
                      {{0, 1, TAlgorithm::Sha256, std::string(64, '0')}, {1, 7, TAlgorithm::Sha256, Abc256}}),
-         Ticked({TAlgorithm::Sha256}),
+         AlgorithmSetOf({TAlgorithm::Sha256}),
          TReferenceOrigin::Conflict,
          "",
          std::nullopt,
@@ -169,7 +161,7 @@ TEST(ReferenceValueTest, WeighedFindCarriesItsPlaceSignatureAndWhatToTick)
         {"one list disagrees with itself",
          FoundBeside({{"SHA256SUMS", false, unsigned_}},
                      {{0, 1, TAlgorithm::Sha256, Abc256}, {0, 2, TAlgorithm::Sha256, std::string(64, '0')}}),
-         Ticked({TAlgorithm::Sha256}),
+         AlgorithmSetOf({TAlgorithm::Sha256}),
          TReferenceOrigin::Conflict,
          "",
          std::nullopt,
@@ -184,7 +176,7 @@ TEST(ReferenceValueTest, WeighedFindCarriesItsPlaceSignatureAndWhatToTick)
              {{"SHA256SUMS", false, {TListSignatureState::Bad, false, "SHA256SUMS.gpg", "", "", "", ""}},
               {"MD5SUMS", false, unsigned_}},
              {{1, 1, TAlgorithm::Md5, AbcMd5}}),
-         Ticked({TAlgorithm::Md5}),
+         AlgorithmSetOf({TAlgorithm::Md5}),
          TReferenceOrigin::BadlySigned,
          "",
          std::nullopt,
@@ -196,7 +188,7 @@ TEST(ReferenceValueTest, WeighedFindCarriesItsPlaceSignatureAndWhatToTick)
          {}},
         {"no list names the file",
          {},
-         Ticked({TAlgorithm::Sha256}),
+         AlgorithmSetOf({TAlgorithm::Sha256}),
          TReferenceOrigin::None,
          "",
          std::nullopt,
@@ -226,12 +218,12 @@ TEST(ReferenceValueTest, WeighedFindCarriesItsPlaceSignatureAndWhatToTick)
 
     // The signer and which place is signed travel with the reference.
     const TPublishedDigests signedConflict = cases[3].found;
-    const TReference conflict =
-        ListReference(signedConflict, WeighPublishedDigests(signedConflict, Ticked({TAlgorithm::Sha256})));
+    const TReference conflict = ListReference(
+        signedConflict, WeighPublishedDigests(signedConflict, AlgorithmSetOf({TAlgorithm::Sha256})));
     EXPECT_EQ(conflict.Signature.SignerName, "Release Team");
     EXPECT_EQ(conflict.OtherSignature, TListSignatureState::Unsigned);
-    const TReference clearsigned =
-        ListReference(cases[2].found, WeighPublishedDigests(cases[2].found, Ticked({TAlgorithm::Sha256})));
+    const TReference clearsigned = ListReference(
+        cases[2].found, WeighPublishedDigests(cases[2].found, AlgorithmSetOf({TAlgorithm::Sha256})));
     EXPECT_EQ(clearsigned.Signature.SignerEmail, "release@example.org");
     EXPECT_EQ(clearsigned.Signature.Fingerprint, "0123456789ABCDEF");
     EXPECT_TRUE(clearsigned.Signature.Clearsigned);

@@ -26,14 +26,6 @@ std::string Off(std::string digest, std::size_t index)
     return digest;
 }
 
-TAlgorithmSet Set(std::initializer_list<Alg> algorithms)
-{
-    TAlgorithmSet set;
-    for (const Alg algorithm : algorithms)
-        set.set(AlgorithmIndex(algorithm));
-    return set;
-}
-
 TShown Shown(std::initializer_list<std::pair<Alg, std::string>> fields)
 {
     TShown shown;
@@ -102,9 +94,9 @@ using Cmp = TCompareVerdict;
 
 TEST(WindowVerdictTest, DecidesFromTheReferenceTheResultsAndThePublishedDigests)
 {
-    const TAlgorithmSet sha256 = Set({Alg::Sha256});
-    const TAlgorithmSet sha2 = Set({Alg::Sha256, Alg::Sha512});
-    const TAlgorithmSet md5Sha2 = Set({Alg::Md5, Alg::Sha256, Alg::Sha512});
+    const TAlgorithmSet sha256 = AlgorithmSetOf({Alg::Sha256});
+    const TAlgorithmSet sha2 = AlgorithmSetOf({Alg::Sha256, Alg::Sha512});
+    const TAlgorithmSet md5Sha2 = AlgorithmSetOf({Alg::Md5, Alg::Sha256, Alg::Sha512});
     const TPublishedDigests sums2 = Published({{Alg::Sha256, Abc256}, {Alg::Sha512, Abc512}});
     const TPublishedDigests sums2BadMd5 =
         Published({{Alg::Sha256, Abc256}, {Alg::Sha512, Abc512}, {Alg::Md5, Off(AbcMd5, 3)}});
@@ -120,10 +112,12 @@ TEST(WindowVerdictTest, DecidesFromTheReferenceTheResultsAndThePublishedDigests)
          {TypedReference(Off(Abc256, 16)), Shown({{Alg::Sha256, Abc256}}), sha256},
          {Out::Compared, Alg::Sha256, Cmp::Mismatch}},
         {"pasted match",
-         {*PastedReference(AbcMd5 + "  abc.iso\n", false), Shown({{Alg::Md5, AbcMd5}}), Set({Alg::Md5})},
+         {*PastedReference(AbcMd5 + "  abc.iso\n", false), Shown({{Alg::Md5, AbcMd5}}),
+          AlgorithmSetOf({Alg::Md5})},
          {Out::Green, Alg::Md5, Cmp::Match}},
         {"pasted mismatch",
-         {*PastedReference(Off(AbcCrc, 0), true), Shown({{Alg::Crc32, AbcCrc}}), Set({Alg::Crc32})},
+         {*PastedReference(Off(AbcCrc, 0), true), Shown({{Alg::Crc32, AbcCrc}}),
+          AlgorithmSetOf({Alg::Crc32})},
          {Out::Compared, Alg::Crc32, Cmp::Mismatch}},
         {"pasted while its field still runs",
          {*PastedReference(Abc256, false), Shown({{Alg::Sha256, Running}}), sha256},
@@ -140,8 +134,9 @@ TEST(WindowVerdictTest, DecidesFromTheReferenceTheResultsAndThePublishedDigests)
           Shown({{Alg::Sha256, Abc256}}), sha256, Published({{Alg::Sha256, Abc256}})},
          {Out::SignedGreen, Alg::Sha256, Cmp::Match}},
         {"found in a signed list whose strongest digest is a CRC, which anyone can match",
-         {Found(Alg::Crc32, AbcCrc, Set({Alg::Crc32, Alg::Sha256}), {}, TListSignatureState::Certified),
-          Shown({{Alg::Crc32, AbcCrc}, {Alg::Sha256, Abc256}}), Set({Alg::Crc32, Alg::Sha256}),
+         {Found(Alg::Crc32, AbcCrc, AlgorithmSetOf({Alg::Crc32, Alg::Sha256}), {},
+                TListSignatureState::Certified),
+          Shown({{Alg::Crc32, AbcCrc}, {Alg::Sha256, Abc256}}), AlgorithmSetOf({Alg::Crc32, Alg::Sha256}),
           Published({{Alg::Crc32, AbcCrc}, {Alg::Sha256, Abc256}})},
          {Out::Green, Alg::Crc32, Cmp::Match}},
         {"found in a signed list, the file changed while read",
@@ -149,8 +144,8 @@ TEST(WindowVerdictTest, DecidesFromTheReferenceTheResultsAndThePublishedDigests)
           Shown({{Alg::Sha256, Abc256}}), sha256, Published({{Alg::Sha256, Abc256}}), sha256},
          {Out::Compared, Alg::Sha256, Cmp::Match}},
         {"found, a needed SHA-256 not ticked",
-         {Found(Alg::Sha512, Abc512, sha2, sha256), Shown({{Alg::Sha512, Abc512}}), Set({Alg::Sha512}),
-          sums2},
+         {Found(Alg::Sha512, Abc512, sha2, sha256), Shown({{Alg::Sha512, Abc512}}),
+          AlgorithmSetOf({Alg::Sha512}), sums2},
          {Out::Incomplete, Alg::Sha512, Cmp::Match, std::nullopt, sha256, sha256}},
         {"found, the needed SHA-256 ticked and still running",
          {Found(Alg::Sha512, Abc512, sha2, sha256), Shown({{Alg::Sha256, Running}, {Alg::Sha512, Abc512}}),
@@ -170,11 +165,11 @@ TEST(WindowVerdictTest, DecidesFromTheReferenceTheResultsAndThePublishedDigests)
          {Out::OtherDiffers, Alg::Sha512, Cmp::Match, Alg::Md5}},
         {"found, another differs before the rest is computed",
          {Found(Alg::Sha512, Abc512, sha2, sha256), Shown({{Alg::Md5, AbcMd5}, {Alg::Sha512, Abc512}}),
-          Set({Alg::Md5, Alg::Sha512}), sums2BadMd5},
+          AlgorithmSetOf({Alg::Md5, Alg::Sha512}), sums2BadMd5},
          {Out::OtherDiffers, Alg::Sha512, Cmp::Match, Alg::Md5, {}, sha256}},
         {"found, the reference's own field differs first",
          {Found(Alg::Sha256, Off(Abc256, 5), sha256, {}), Shown({{Alg::Md5, AbcMd5}, {Alg::Sha256, Abc256}}),
-          Set({Alg::Md5, Alg::Sha256}),
+          AlgorithmSetOf({Alg::Md5, Alg::Sha256}),
           Published({{Alg::Sha256, Off(Abc256, 5)}, {Alg::Md5, Off(AbcMd5, 3)}})},
          {Out::Compared, Alg::Sha256, Cmp::Mismatch}},
         {"found, a digest of an algorithm not computed counts for nothing",
@@ -184,7 +179,8 @@ TEST(WindowVerdictTest, DecidesFromTheReferenceTheResultsAndThePublishedDigests)
         // The published digests speak only for a reference they gave.
         {"typed over the folder's digests",
          {TypedReference(Abc256), Shown({{Alg::Md5, AbcMd5}, {Alg::Sha256, Abc256}}),
-          Set({Alg::Md5, Alg::Sha256}), Published({{Alg::Sha256, Abc256}, {Alg::Md5, Off(AbcMd5, 3)}})},
+          AlgorithmSetOf({Alg::Md5, Alg::Sha256}),
+          Published({{Alg::Sha256, Abc256}, {Alg::Md5, Off(AbcMd5, 3)}})},
          {Out::Green, Alg::Sha256, Cmp::Match}},
     };
     for (const TVerdictCase& c : cases) {
@@ -211,8 +207,8 @@ TEST(WindowVerdictTest, TheDifferingFieldIsMarkedWhereItShowsItsDigits)
     // MD5 shown in groups of 4, its published digest off at the 5th digit: the marks fall in the shown text.
     const std::string md5Shown = "9001 5098 3cd2 4fb0 d696 3f7d 28e1 7f72";
     const TWindowVerdict verdict = DecideWindowVerdict(
-        Found(Alg::Sha256, Abc256, Set({Alg::Sha256}), {}),
-        Shown({{Alg::Md5, md5Shown}, {Alg::Sha256, Abc256}}), Set({Alg::Md5, Alg::Sha256}), {},
+        Found(Alg::Sha256, Abc256, AlgorithmSetOf({Alg::Sha256}), {}),
+        Shown({{Alg::Md5, md5Shown}, {Alg::Sha256, Abc256}}), AlgorithmSetOf({Alg::Md5, Alg::Sha256}), {},
         Published({{Alg::Sha256, Abc256}, {Alg::Md5, Off(AbcMd5, 4)}}));
     ASSERT_EQ(verdict.Outcome, TWindowOutcome::OtherDiffers);
     EXPECT_EQ(verdict.Difference.Algorithm, Alg::Md5);
