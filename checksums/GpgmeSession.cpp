@@ -54,9 +54,8 @@ struct TGpgmeSession::TLoop
         if (type == GPGME_EVENT_DONE) {
             state.Done = true;
         } else if (type == GPGME_EVENT_NEXT_KEY && typeData != nullptr) {
-            const auto key = static_cast<gpgme_key_t>(typeData);
-            gpgme_key_ref(key);
-            state.Keys.push_back(key);
+            // Under our own loop the listing hands each key over with its reference.
+            state.Keys.push_back(static_cast<gpgme_key_t>(typeData));
         }
     }
 };
