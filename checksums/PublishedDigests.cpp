@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <unordered_set>
 
 namespace quorvel {
 namespace {
@@ -118,8 +119,25 @@ TPublishedDigests CollectPublishedDigests(const std::string& filePath,
             // The lines GnuPG verified, rather than those read around it.
             lines = LinesNaming(list.Signature.SignedText, fileName, index, kind);
         }
+        // Only who signed and how it held is kept: the signed text is the list's body again.
+        list.Signature.SignedText.clear();
         found.Lists.push_back(std::move(list));
-        for (TPublishedLine& line : lines)
+        // A digest said twice in one list is said once: a list of a hundred thousand equal lines costs
+        // one line. Its first place stands for it.
+        std::vector<TPublishedLine> distinct;
+        std::unordered_set<std::string> said; // the algorithm's tag and the digest
+        for (TPublishedLine& line : lines) {
+            if (said.insert(std::string(AlgorithmRow(line.Algorithm).Tag) + ' ' + line.Hex).second)
+                distinct.push_back(std::move(line));
+            if (found.Lines.size() + distinct.size() > MaxPublishedLines) {
+                // More than any publisher gives for one file: not weighed, as a folder that does not
+                // answer, rather than held in memory or read in part.
+                found.Lines.clear();
+                found.TimedOut = true;
+                return found;
+            }
+        }
+        for (TPublishedLine& line : distinct)
             found.Lines.push_back(std::move(line));
     }
     return found;

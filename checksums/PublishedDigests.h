@@ -26,9 +26,12 @@ struct TPublishedLine
     std::string Hex; // lower case
 };
 
+// The most distinct digests the lists beside a file may give for it: publishers give a few per list.
+inline constexpr std::size_t MaxPublishedLines = 1024;
+
 struct TPublishedDigests
 {
-    bool TimedOut = false;             // the folder was too slow to read: nothing is known
+    bool TimedOut = false; // the folder was too slow to read, or gave too many digests: nothing is known
     std::vector<TPublishedList> Lists; // every list that names the file (or would, unreadably signed)
     std::vector<TPublishedLine> Lines; // every digest they give for it
 };

@@ -5,6 +5,7 @@
 #include "ChecksumListFile.h"
 #include "PublishedDigests.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -121,9 +122,10 @@ std::vector<TFolderCase> FolderCases()
          {{"SHA256SUMS", AbcSha256 + "  abc.iso\n" + OtherSha256 + "  abc.iso\n"}},
          {{"SHA256SUMS", 1, Alg::Sha256, AbcSha256}, {"SHA256SUMS", 2, Alg::Sha256, OtherSha256}},
          Outcome::Conflict},
+        // The same digest said twice is one, at its first place.
         {"listed twice alike, once as ./name",
          {{"SHA256SUMS", AbcSha256 + "  abc.iso\n" + AbcSha256 + "  ./abc.iso\n"}},
-         {{"SHA256SUMS", 1, Alg::Sha256, AbcSha256}, {"SHA256SUMS", 2, Alg::Sha256, AbcSha256}},
+         {{"SHA256SUMS", 1, Alg::Sha256, AbcSha256}},
          Outcome::Reference},
         {"only this folder's file counts",
          {{"SHA256SUMS",
@@ -276,6 +278,33 @@ TEST_F(PublishedDigestsFolderTest, GivesUpAtTheDeadline)
 {
     Lay({"SHA256SUMS", AbcSha256 + "  abc.iso\n"});
     const TPublishedDigests found = Collect(std::chrono::steady_clock::now());
+    EXPECT_TRUE(found.TimedOut);
+    EXPECT_TRUE(found.Lines.empty());
+    EXPECT_EQ(WeighPublishedDigests(found, TAlgorithmSet().set()).Outcome, Outcome::TimedOut);
+}
+
+TEST_F(PublishedDigestsFolderTest, ADigestSaidOverAndOverCountsOnceAndTooManyAreNotWeighed)
+{
+    // Lists of the largest size readable: one line said over and over is one digest, at its first place.
+    std::string repeated;
+    while (repeated.size() + 18 <= ChecksumListSizeLimit)
+        repeated += "abc.iso 352441c2\n";
+    Lay({"a.sfv", repeated});
+    Lay({"b.sfv", repeated});
+    TPublishedDigests found = Collect();
+    EXPECT_FALSE(found.TimedOut);
+    EXPECT_EQ(Collected(found), (std::vector<TCollected>{{"a.sfv", 1, Alg::Crc32, "352441c2"},
+                                                         {"b.sfv", 1, Alg::Crc32, "352441c2"}}));
+
+    // More distinct digests for one file than any publisher gives: nothing is weighed, nothing kept.
+    std::string many;
+    for (std::size_t i = 0; i <= MaxPublishedLines; ++i) {
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08zx", i);
+        many += std::string("abc.iso ") + crc + "\n";
+    }
+    Lay({"c.sfv", many});
+    found = Collect();
     EXPECT_TRUE(found.TimedOut);
     EXPECT_TRUE(found.Lines.empty());
     EXPECT_EQ(WeighPublishedDigests(found, TAlgorithmSet().set()).Outcome, Outcome::TimedOut);
