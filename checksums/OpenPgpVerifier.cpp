@@ -116,28 +116,41 @@ TData DataOver(std::string_view bytes)
     return TData(data);
 }
 
-// The user id the keyring vouches for on the key with that fingerprint: the first one it holds valid
-// (full or ultimate), neither revoked nor invalid; nothing when it holds none valid or cannot say by the
-// deadline. gpg names a good signature by the key's primary user id whatever that one's validity, so
+// What the keyring says of a key's user ids: the first it holds valid (full or ultimate), neither revoked
+// nor invalid. gpg names a good signature by the key's primary user id whatever that one's validity, so
 // someone the user certified under one name could otherwise be shown as certified under another.
-std::optional<std::string> CertifiedUserId(const std::string& fingerprint, TClock::time_point deadline,
-                                           const TGnuPgSetup& setup)
+struct TUserIdLookup
 {
+    TListSignatureState Failure = TListSignatureState::NotCertified; // without a valid user id
+    std::optional<std::string> Certified;
+};
+
+TUserIdLookup CertifiedUserId(const std::string& fingerprint, TClock::time_point deadline,
+                              const TGnuPgSetup& setup)
+{
+    TUserIdLookup lookup;
     TGpgmeSession session(setup);
     if (!session.Usable() || fingerprint.empty() ||
-        gpgme_op_keylist_start(session.Context(), fingerprint.c_str(), 0) != 0 ||
-        !session.RunUntilDone(deadline))
-        return std::nullopt;
+        gpgme_op_keylist_start(session.Context(), fingerprint.c_str(), 0) != 0) {
+        lookup.Failure = TListSignatureState::NotChecked;
+        return lookup;
+    }
+    if (!session.RunUntilDone(deadline)) {
+        lookup.Failure = TListSignatureState::TimedOut;
+        return lookup;
+    }
     for (const gpgme_key_t key : session.Keys()) {
         if (key->fpr == nullptr || fingerprint != key->fpr)
             continue;
         for (gpgme_user_id_t id = key->uids; id != nullptr; id = id->next) {
             if (id->revoked == 0 && id->invalid == 0 && id->uid != nullptr &&
-                (id->validity == GPGME_VALIDITY_FULL || id->validity == GPGME_VALIDITY_ULTIMATE))
-                return std::string(id->uid);
+                (id->validity == GPGME_VALIDITY_FULL || id->validity == GPGME_VALIDITY_ULTIMATE)) {
+                lookup.Certified = std::string(id->uid);
+                return lookup;
+            }
         }
     }
-    return std::nullopt;
+    return lookup;
 }
 
 } // namespace
@@ -178,9 +191,19 @@ TOpenPgpVerdict VerifyOpenPgp(std::string_view signature, const std::string* sig
         verdict.State = TListSignatureState::Malformed;
         return verdict;
     }
-    size_t index = 0;
+    // The signer and primary key of the signature made at that place: gpg's status lines name them.
+    const auto takeSigner = [&](const _gpgme_signature& made, std::size_t at) {
+        verdict.Fingerprint = made.fpr ? made.fpr : "";
+        verdict.SignerUserId.clear();
+        if (at < statusFacts.size()) {
+            verdict.SignerUserId = statusFacts[at].UserId;
+            if (!statusFacts[at].PrimaryFingerprint.empty())
+                verdict.Fingerprint = statusFacts[at].PrimaryFingerprint;
+        }
+    };
+    std::size_t index = 0;
     const _gpgme_signature* chosen = nullptr;
-    size_t chosenIndex = 0;
+    std::size_t chosenIndex = 0;
     for (gpgme_signature_t each = result->signatures; each != nullptr; each = each->next, ++index) {
         if (chosen == nullptr || Precedence(StateOf(*each)) < Precedence(StateOf(*chosen))) {
             chosen = each;
@@ -188,18 +211,31 @@ TOpenPgpVerdict VerifyOpenPgp(std::string_view signature, const std::string* sig
         }
     }
     verdict.State = StateOf(*chosen);
-    verdict.Fingerprint = chosen->fpr ? chosen->fpr : "";
-    if (chosenIndex < statusFacts.size()) {
-        verdict.SignerUserId = statusFacts[chosenIndex].UserId;
-        if (!statusFacts[chosenIndex].PrimaryFingerprint.empty())
-            verdict.Fingerprint = statusFacts[chosenIndex].PrimaryFingerprint;
-    }
+    takeSigner(*chosen, chosenIndex);
     if (verdict.State == TListSignatureState::Certified) {
-        // Certified names only the user id the keyring vouches for; without one the key is not certified.
-        if (std::optional<std::string> certified = CertifiedUserId(verdict.Fingerprint, deadline, setup))
-            verdict.SignerUserId = std::move(*certified);
-        else
-            verdict.State = TListSignatureState::NotCertified;
+        // Certified names only a user id the keyring vouches for: each certified signature in turn, and
+        // without one the key is not certified. A keyring that cannot say leaves the signature unchecked.
+        TListSignatureState failure = TListSignatureState::NotCertified;
+        bool named = false;
+        index = 0;
+        for (gpgme_signature_t each = result->signatures; each != nullptr && !named;
+             each = each->next, ++index) {
+            if (StateOf(*each) != TListSignatureState::Certified)
+                continue;
+            takeSigner(*each, index);
+            TUserIdLookup lookup = CertifiedUserId(verdict.Fingerprint, deadline, setup);
+            if (lookup.Certified) {
+                verdict.SignerUserId = std::move(*lookup.Certified);
+                named = true;
+            } else if (lookup.Failure != TListSignatureState::NotCertified) {
+                failure = lookup.Failure;
+                break;
+            }
+        }
+        if (!named) {
+            takeSigner(*chosen, chosenIndex);
+            verdict.State = failure;
+        }
     }
     if (plaintext && IsGoodListSignature(verdict.State)) {
         gpgme_data_seek(plaintext.get(), 0, SEEK_SET);

@@ -227,6 +227,24 @@ TEST_F(ListSignatureTest, WithoutGnuPgTheSignatureIsNotChecked)
     EXPECT_EQ(clearsigned.SignedText, FedoraBody);
 }
 
+TEST_F(ListSignatureTest, AKeyringThatCannotNameTheCertifiedUserIdInTimeLeavesTheSignatureUnchecked)
+{
+    // gpg checks the signature at once, then hangs on the key listing that names the certified user id:
+    // the signature is not taken for an uncertified one, whose words would ask to compare fingerprints.
+    const std::string slowListing = folder_ + "/slow-listing-gpg", calls = folder_ + "/calls";
+    Write(slowListing, "#!/bin/sh\necho \"$*\" >>'" + calls +
+                           "'\n"
+                           "case \" $* \" in *\" --list-keys \"*) sleep 5 ;; esac\nexec gpg \"$@\"\n");
+    ASSERT_EQ(::chmod(slowListing.c_str(), 0755), 0);
+    Write(folder_ + "/SHA256SUMS", DebianList);
+    Write(folder_ + "/SHA256SUMS.sig",
+          test::SigningKeys::Instance->Sign("certified", "detach-sign", DebianList));
+    EXPECT_EQ(Verify("SHA256SUMS", {slowListing, {}}, 1500ms).State, State::TimedOut);
+    const std::string called = ReadWhole(calls);
+    EXPECT_NE(called.find("--verify"), std::string::npos) << called;
+    EXPECT_NE(called.find("--list-keys"), std::string::npos) << called;
+}
+
 TEST_F(ListSignatureTest, AHungKeyringEndsAtTheDeadline)
 {
     // gpg opens the keyring and waits for a writer that comes only after the verification gave up.
