@@ -25,6 +25,13 @@ TEST(ShownTextTest, CharactersThatActBecomeVisibleEscapes)
         {QString::fromUtf8("c1\u0085 sep\u2028"), QStringLiteral("c1\\u0085 sep\\u2028")},
         {QString::fromUtf8("CHECK\u200BSUM\u2060\uFEFF\u00AD"),
          QStringLiteral("CHECK\\u200BSUM\\u2060\\uFEFF\\u00AD")},
+        {QString::fromUtf8("SHA\u034FSUMS\u3164\u115F\u17B4\u180B\u2065\uFFA0\uFFF0"),
+         QStringLiteral("SHA\\u034FSUMS\\u3164\\u115F\\u17B4\\u180B\\u2065\\uFFA0\\uFFF0")},
+        {QString::fromUtf8("x-CHECKSUM\U000E0020\U0001D173"),
+         QStringLiteral("x-CHECKSUM\\U000E0020\\U0001D173")},
+        // Emoji and ideographic variation selectors choose how a character looks; they stay.
+        {QString::fromUtf8("\u2764\uFE0F \u845B\U000E0100"),
+         QString::fromUtf8("\u2764\uFE0F \u845B\U000E0100")},
         {QString::fromUtf8("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \U0001F469\u200D\U0001F4BB"),
          QString::fromUtf8("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \U0001F469\u200D\U0001F4BB")},
     };
