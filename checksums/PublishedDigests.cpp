@@ -160,11 +160,14 @@ TPublishedWeighing WeighPublishedDigests(const TPublishedDigests& found, const T
     if (found.Lines.empty())
         return weighing;
 
-    // Signed before unsigned, then stronger, then made for the file, then by list name and line.
+    // Signed before unsigned; among signed lists a digest none can forge before one anyone can match,
+    // then certified before not; then stronger, then made for the file, then by list name and line.
     const auto trust = [&](const TPublishedLine& line) {
         const TPublishedList& list = found.Lists[line.List];
-        return std::make_tuple(SignedRank(list), AlgorithmCount - AlgorithmIndex(line.Algorithm),
-                               list.MadeForFile ? 0 : 1, std::string_view(list.Name), line.Line);
+        const int signedRank = SignedRank(list);
+        return std::make_tuple(signedRank == 2 ? 1 : 0, AlgorithmRow(line.Algorithm).Weak ? 1 : 0, signedRank,
+                               -AlgorithmStrength(line.Algorithm), list.MadeForFile ? 0 : 1,
+                               std::string_view(list.Name), line.Line);
     };
     std::vector<size_t> order(found.Lines.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -204,7 +207,7 @@ TPublishedWeighing WeighPublishedDigests(const TPublishedDigests& found, const T
     std::vector<std::optional<TAlgorithm>> strongest(found.Lists.size());
     for (const TPublishedLine& line : found.Lines) {
         std::optional<TAlgorithm>& ofList = strongest[line.List];
-        if (!ofList || AlgorithmIndex(line.Algorithm) > AlgorithmIndex(*ofList))
+        if (!ofList || AlgorithmStrength(line.Algorithm) > AlgorithmStrength(*ofList))
             ofList = line.Algorithm;
     }
     for (const std::optional<TAlgorithm>& algorithm : strongest) {

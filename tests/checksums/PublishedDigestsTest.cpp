@@ -184,6 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             Computed({{Alg::Sha256, AbcSha256}, {Alg::Sha512, AbcSha512}}),
             Verdict::Match},
+        // Among signed lists, a digest none can forge outranks a certified one anyone can match.
+        TWeighingCase{
+            "signed_strong_outranks_certified_weak",
+            {{"MD5SUMS", AbcMd5 + "  file.iso\n", "certified"}, {"SHA256SUMS", PublisherSums, "uncertified"}},
+            AlgorithmSetOf({Alg::Md5, Alg::Sha256}),
+            Outcome::Reference,
+            "SHA256SUMS",
+            Alg::Sha256,
+            {},
+            {},
+            Computed({{Alg::Md5, AbcMd5}, {Alg::Sha256, AbcSha256}}),
+            Verdict::Match},
         TWeighingCase{
             "unsigned_disagrees_with_signed",
             {{"SHA256SUMS", PublisherSums, "uncertified"}, {"file.iso.sha256", TamperedSha256 + "\n"}},
