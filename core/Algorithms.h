@@ -141,6 +141,14 @@ constexpr const TAlgorithmRow& AlgorithmRow(TAlgorithm algorithm)
     return AlgorithmTable[AlgorithmIndex(algorithm)];
 }
 
+// How hard a digest is to forge, for choosing among published ones: one that resists forgery above any
+// that does not, then the longer. A row's place in the table is its place in the window, not its strength.
+constexpr int AlgorithmStrength(TAlgorithm algorithm)
+{
+    const TAlgorithmRow& row = AlgorithmRow(algorithm);
+    return (row.Weak ? 0 : 1000) + row.DigestBytes;
+}
+
 // A row left out of the table would leave its place default-made, taken for CRC-32.
 static_assert([] {
     for (std::size_t i = 0; i < AlgorithmCount; ++i)

@@ -149,5 +149,24 @@ TEST(AlgorithmTable, TagsAliasesAndLengthsNameOneRowEach)
     EXPECT_FALSE(AlgorithmOfHexDigits(96).has_value()); // SHA-384's length is none of ours
 }
 
+// The weighing of published digests ranks them by strength, never by their place in the window: a row
+// added anywhere, weak or strong, takes its rank among the others.
+TEST(AlgorithmTable, StrengthPutsEveryDigestThatResistsForgeryAboveEveryOneThatDoesNot)
+{
+    for (const TAlgorithmRow& a : AlgorithmTable) {
+        for (const TAlgorithmRow& b : AlgorithmTable) {
+            if (a.Id == b.Id)
+                continue;
+            EXPECT_NE(AlgorithmStrength(a.Id), AlgorithmStrength(b.Id)) << a.Tag << " " << b.Tag;
+            if (!a.Weak && b.Weak) {
+                EXPECT_GT(AlgorithmStrength(a.Id), AlgorithmStrength(b.Id)) << a.Tag << " " << b.Tag;
+            }
+        }
+    }
+    EXPECT_GT(AlgorithmStrength(TAlgorithm::Sha512), AlgorithmStrength(TAlgorithm::Sha256));
+    EXPECT_GT(AlgorithmStrength(TAlgorithm::Sha1), AlgorithmStrength(TAlgorithm::Md5));
+    EXPECT_GT(AlgorithmStrength(TAlgorithm::Md5), AlgorithmStrength(TAlgorithm::Crc32));
+}
+
 } // namespace
 } // namespace quorvel
