@@ -15,7 +15,7 @@ struct TPublishedList
 {
     std::string Name;         // as bytes, in the file's folder
     bool MadeForFile = false; // "<file>.sha256", "<file>.DIGESTS": the file's exact name, then an extension
-    TListSignature Signature;
+    TListSignature Signature; // who signed and how it held; its signed text is not kept
 };
 
 struct TPublishedLine
