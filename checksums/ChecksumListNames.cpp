@@ -79,11 +79,8 @@ std::optional<TChecksumListName> ChecksumListFor(std::string_view fileName, std:
 
 bool IsSfvListName(std::string_view entryName)
 {
-    const std::string lower = LowerAscii(entryName);
-    std::string_view lowered = lower;
-    if (lowered.ends_with(".txt"))
-        lowered.remove_suffix(4);
-    return lowered.ends_with(".sfv");
+    const std::optional<TChecksumListName> list = FolderListName(entryName);
+    return list && list->Sfv;
 }
 
 } // namespace quorvel

@@ -327,10 +327,9 @@ private:
     TAlgorithmSet TickedAlgorithms() const;
 
     TReference reference_;
-    // Every digest published beside the file on display and how they weighed: after the jobs, each one of a
-    // computed algorithm is checked too, and decides whether a match may turn green.
+    // Every digest published beside the file on display: after the jobs, each one of a computed algorithm is
+    // checked too, and decides whether a match may turn green.
     TPublishedDigests published_;
-    TPublishedWeighing weighing_;
     // What the field's own paste filter let through, until the text it inserted arrives.
     std::optional<TReference> pendingPaste_;
     // The running jobs' bars and the launcher entry.

@@ -330,14 +330,12 @@ void TMainForm::PrepareReference(const QByteArray& fileName)
         RefreshComparison();
     }
     published_ = {};
-    weighing_ = {};
     // A pasted line's note is about the file now on display.
     ShowReferenceNote();
     if (!Settings.DETECT || !EditCompare_->text().isEmpty())
         return;
     published_ = SearchPublishedDigests(fileName);
-    weighing_ = WeighPublishedDigests(published_, TickedAlgorithms());
-    TReference listed = ListReference(published_, weighing_);
+    TReference listed = ListReference(published_, WeighPublishedDigests(published_, TickedAlgorithms()));
     switch (listed.Origin) {
     case TReferenceOrigin::FoundInList:
         TakeReference(std::move(listed));
