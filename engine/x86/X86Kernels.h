@@ -7,6 +7,8 @@
 
 namespace quorvel {
 
+void BLAKE2bCompressBlocksAvx2(uint32_t* state, const uint8_t* blocks, size_t blockCount);
+void BLAKE2bCompressBlocksAvx512(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void MD5CompressBlocksX64(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA1CompressBlocksShaNi(uint32_t* state, const uint8_t* blocks, size_t blockCount);
 void SHA1CompressBlocksShaNiAvx512(uint32_t* state, const uint8_t* blocks, size_t blockCount);
