@@ -18,8 +18,9 @@ namespace {
 // 695 / 1091 / -, Neoverse N1 465 / 631 / -, V1 349 / 630 / 388, V2 300 / 630 / 389, Cortex-A510
 // 806 / 1078 / 860, Ampere1 373 / 776 / 484. Only the Neoverse N2 model puts XAR ahead (390 against
 // 549), and only because it prices the portable code's ROR at three cycles; at the one cycle the N1 and
-// V1 models give it, the portable code takes 354. Apple's model prices every register-to-register
-// ALU operation at two cycles on two units, which tells nothing of M1's six.
+// V1 models give it, the portable code takes 354. The Kryo model (a 2016 Qualcomm core) alone puts
+// plain NEON ahead, 514 against 726: too old a core for a row of its own. Apple's model prices every
+// register-to-register ALU operation at two cycles on two units, which tells nothing of M1's six.
 const TBackEndRow Rows[] = {
     {"aarch64", 0,
      KernelsOf({{TAlgorithm::Md5, MD5CompressBlocksA64}, {TAlgorithm::Sha512, SHA512CompressBlocksA64}})},
