@@ -39,11 +39,12 @@ struct TPreferenceRow
 // kernel overflows the op cache and the looped one wins (0.95 against 0.84 GB/s); Zen 4, whose op
 // cache is no larger, is taken alike (family 19h; without AVX-512 the row has no effect).
 // BLAKE2b's rows in vector registers lose on Zen 5 (family 1Ah), whose simple vector operations take
-// two cycles where the scalar ones take one, and the rounds are one chain of them: 0.97 GB/s with
-// AVX-512 and 0.89 with AVX2, against 1.73 for the scalar code (4.5 GHz). On one-cycle vector cores
-// the rows win: llvm-mca's Ice Lake and Sapphire Rapids models put the scalar code at 396 cycles a
-// block, AVX2 at 340 and AVX-512 at 320; its Zen 3 model (within 5% of Zen 5's scalar timing) at 354
-// and 341 with AVX2. No Intel core was at hand to time.
+// two cycles where the scalar ones take one (timed: vpaddq, vpxor, vpshufb and vprorq 2, vpermq 4),
+// and the rounds are one chain of them: 0.97 GB/s with AVX-512 and 0.89 with AVX2, against 1.73 for
+// the scalar code (4.5 GHz). On one-cycle vector cores the rows win: llvm-mca's Skylake, Ice Lake and
+// Sapphire Rapids models put the scalar code at 396 cycles a block, AVX2 at 337 to 340 and AVX-512 at
+// 320; its Zen 3 model (6% above Zen 5's timed scalar code) at 354 and 340 with AVX2. No Intel core was
+// at hand to time.
 const TPreferenceRow Preferences[] = {
     {TCpuVendor::Amd, 0x17, Sha1, "sha-ni"},
     {TCpuVendor::Amd, 0x19, Sha512, "avx512-bmi2-loop"},
