@@ -136,13 +136,13 @@ void TMainForm::CollectFileSignature(TFileSignatureReader* reader)
     if (reader != fileSignatureReader_.data())
         return;
     fileSignatureReader_ = nullptr;
-    // Without a signature beside the file nothing changes; with one, each job weighs it as it ends, and
-    // after the last one the verdict is weighed again here.
+    // Without a signature beside the file nothing changes. One is about the file's bytes, not about a
+    // digest, so it is weighed when it comes, also while jobs run: it may come inside a completion
+    // handler's pump, after that handler's own weighing, and no later one would follow.
     if (!reader->Outcome())
         return;
     session_.FileSignature = reader->Outcome();
-    if (JobsIdle())
-        CompareWithReference(EditCompare_->text());
+    CompareWithReference(EditCompare_->text());
 }
 
 void TMainForm::SetBusyControls()

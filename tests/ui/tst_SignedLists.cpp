@@ -4,6 +4,7 @@
 #include "Feedback.h"
 #include "ListSignature.h"
 #include "MainForm.h"
+#include "QuorvelThread.h"
 #include "ShownText.h"
 #include "ValidateEdit.h"
 #include "WindowTestSupport.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +92,7 @@ private slots:
     void signedAndUnsignedDisagreeing();
     void gnupgThatHangsIsSaidAsSuchAndTheNextFileIsFound();
     void theFilesOwnSignatureIsCheckedWithTheJobs();
+    void theFilesOwnSignatureIsSaidWhileAJobStillReads();
 
 private:
     QByteArray Folder() const { return QFile::encodeName(folder_->path()) + '/'; }
@@ -382,6 +385,54 @@ void SignedListsTest::theFilesOwnSignatureIsCheckedWithTheJobs()
     form_->EditCompare()->setText(AbcSHA256);
     QVERIFY(!IsGreen(form_->Row(TAlgorithm::Sha256).Edit));
     QCOMPARE(form_->ImgLogo()->pixmap().toImage(), form_->ImageList1.at(2).toImage());
+}
+
+namespace {
+
+// Holds every job after its first block until released.
+struct HeldJobs
+{
+    QSemaphore released;
+
+    static void AfterBlock(TReadWatch&, void* context)
+    {
+        static_cast<HeldJobs*>(context)->released.acquire();
+    }
+};
+
+} // namespace
+
+void SignedListsTest::theFilesOwnSignatureIsSaidWhileAJobStillReads()
+{
+    // The signature is about the bytes themselves: its outcome shows when it comes, the SHA-256 job
+    // still held, and stays once the job ends. Weighed only when no job ran, an outcome handed over
+    // inside the last completion handler's pump was never shown.
+    const QString image = QFile::decodeName(Folder() + "abc.iso");
+    QVERIFY(WriteRaw(Folder() + "abc.iso", "abc"));
+    QVERIFY(WriteRaw(Folder() + "other", "abd"));
+    QVERIFY(keys_.Sign(QStringLiteral("official"), QStringLiteral("detach-sign"),
+                       QFile::decodeName(Folder() + "other"), image + QStringLiteral(".sig")));
+    HeldJobs held;
+    TDigestThread::SetBlockHookForTests(&HeldJobs::AfterBlock, &held);
+    auto unhook = qScopeGuard([&held] {
+        held.released.release(8);
+        TDigestThread::SetBlockHookForTests(nullptr, nullptr);
+    });
+    form_->ChooseFile = [image](const QString&) { return image; };
+    form_->BTN_OpenFileNameClick();
+    QTRY_VERIFY_WITH_TIMEOUT(form_->FileSignatureIdle(), kJobTimeoutMs);
+    QVERIFY(!form_->JobsIdle());
+    const QString loud =
+        QStringLiteral("La signature du fichier n'est pas valide : il a été modifié après sa "
+                       "signature, ne vous y fiez pas");
+    QCOMPARE(form_->LBL_Verdict()->accessibleName(), loud);
+    QCOMPARE(form_->ImgLogo()->pixmap().toImage(), form_->ImageList1.at(2).toImage());
+
+    held.released.release(8);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->JobsIdle(), kJobTimeoutMs);
+    QCOMPARE(form_->LBL_Verdict()->accessibleName(), loud);
+    QCOMPARE(form_->ImgLogo()->pixmap().toImage(), form_->ImageList1.at(2).toImage());
+    QVERIFY(!IsGreen(form_->Row(TAlgorithm::Sha256).Edit));
 }
 
 QTEST_MAIN(SignedListsTest)
